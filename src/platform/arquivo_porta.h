@@ -1,0 +1,38 @@
+#pragma once
+// A printer port opened as a text file written from the start (platform/destino_porta.h says where
+// each port text leads). Text is written as Windows-1252 bytes into a buffer that Descarregar sends
+// on; a print queue gets each sent piece at once and prints the job when the file is closed. Serial
+// and parallel devices take the bytes unchanged (no output processing, no wait for a carrier).
+// Errors raise ErroEntradaSaida (platform/erro_entrada_saida.h) with the system's message.
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+class TrabalhoCups;
+
+class ArquivoPorta {
+ public:
+  ArquivoPorta();
+  ArquivoPorta(const ArquivoPorta&) = delete;
+  ArquivoPorta& operator=(const ArquivoPorta&) = delete;
+  // Closes an open port; errors are dropped here.
+  ~ArquivoPorta();
+
+  // Opens the port for writing from the start: a file is created or emptied, a device is opened,
+  // a print queue starts a job. An open port is closed first.
+  void Abrir(const QString& porta);
+  // Appends the text's Windows-1252 bytes to the buffer; raises when the port is not open.
+  void Escrever(const QString& texto);
+  // Sends the buffer to the port.
+  void Descarregar();
+  // Sends what is left and closes the port; closing a closed port does nothing.
+  void Fechar();
+  bool Aberto() const;
+
+ private:
+  void EnviarTudo(const QByteArray& bytes);
+
+  int fd_ = -1;
+  std::unique_ptr<TrabalhoCups> trabalho_;
+  QByteArray buffer_;
+};

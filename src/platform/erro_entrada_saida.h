@@ -1,0 +1,10 @@
+#pragma once
+// The error raised when a file, device or printer port cannot be opened, written or closed.
+#include <QString>
+#include <stdexcept>
+
+class ErroEntradaSaida : public std::runtime_error {
+ public:
+  explicit ErroEntradaSaida(const QString& mensagem) : std::runtime_error(mensagem.toStdString()) {}
+  QString Mensagem() const { return QString::fromStdString(what()); }
+};
