@@ -1,0 +1,40 @@
+#pragma once
+// File sharing as the installation's programs rely on it: a text file written line by line shares
+// only reading while it is open, so a second writer fails while one holds it, and a file in use is
+// detected by an exclusive open.
+//
+// Here a writer that keeps others out opens the file and takes an exclusive, non-blocking lock
+// (flock) on it before it empties or writes it; a second such writer fails at the lock and leaves
+// the file as it was. Its descriptor is not handed to the processes the program starts.
+#include <QByteArray>
+#include <QString>
+
+class ArquivoExclusivo {
+ public:
+  enum class Modo { Substituir, Acrescentar };
+
+  ArquivoExclusivo() = default;
+  ArquivoExclusivo(const ArquivoExclusivo&) = delete;
+  ArquivoExclusivo& operator=(const ArquivoExclusivo&) = delete;
+  ~ArquivoExclusivo();
+
+  // Opens (creating it when missing) and locks a Linux path; `Substituir` empties the file once it
+  // is locked, `Acrescentar` writes after its end. False, with nothing changed, when another opener
+  // holds the lock or the file cannot be opened. Opening an open object closes it first.
+  bool Abrir(const QString& caminho, Modo modo);
+  // Writes all the bytes at once (no buffer of its own). False when not open or on error.
+  bool Escrever(const QByteArray& bytes);
+  // Closes and unlocks. False when it was not open.
+  bool Fechar();
+  bool Aberto() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+// True when an opener other than this call holds the existing Linux path `caminho`: a process
+// holds a lock on it (an exclusive writer above, or a reader that shares nothing), or any process
+// has it open for writing (found among the open descriptors in /proc, which covers peers that do
+// not lock). False for a missing file. Processes of other users whose descriptors cannot be read
+// are not seen.
+bool ArquivoTravadoPorOutro(const QString& caminho);

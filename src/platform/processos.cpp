@@ -1,0 +1,95 @@
+#include "platform/processos.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+QString SemExe(const QString& nome) {
+  return nome.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive) ? nome.chopped(4) : nome;
+}
+
+QString LerTexto(const QString& caminho) {
+  QFile arquivo(caminho);
+  return arquivo.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(arquivo.readAll()) : QString();
+}
+
+QStringList NomesDoProcesso(const QString& pid) {
+  const QString pasta = QStringLiteral("/proc/") + pid;
+  QStringList nomes;
+  nomes << LerTexto(pasta + QStringLiteral("/comm")).trimmed();
+  QString executavel = QFile::symLinkTarget(pasta + QStringLiteral("/exe"));
+  if (executavel.endsWith(QStringLiteral(" (deleted)"))) executavel.chop(10);
+  nomes << QFileInfo(executavel).fileName();
+  const QString argumentos = LerTexto(pasta + QStringLiteral("/cmdline"));
+  nomes << QFileInfo(argumentos.left(argumentos.indexOf(QChar(0)))).fileName();
+  return nomes;
+}
+
+}  // namespace
+
+QList<IdProcesso> ProcessosDeNome(const QString& nome) {
+  const QString procurado = SemExe(nome);
+  QList<IdProcesso> encontrados;
+  if (procurado.isEmpty()) return encontrados;
+  for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    bool numero = false;
+    const IdProcesso id = pid.toInt(&numero);
+    if (!numero) continue;
+    for (const QString& candidato : NomesDoProcesso(pid)) {
+      if (SemExe(candidato).compare(procurado, Qt::CaseInsensitive) == 0) {
+        encontrados << id;
+        break;
+      }
+    }
+  }
+  return encontrados;
+}
+
+bool EncerrarProcesso(IdProcesso processo) { return processo > 0 && ::kill(processo, SIGKILL) == 0; }
+
+IdProcesso IniciarComando(const QString& comando) {
+  const QByteArray texto = comando.toLocal8Bit();
+  char sh[] = "sh";
+  char opcao[] = "-c";
+  char* argumentos[] = {sh, opcao, const_cast<char*>(texto.constData()), nullptr};
+  posix_spawn_file_actions_t acoes;
+  posix_spawnattr_t atributos;
+  posix_spawn_file_actions_init(&acoes);
+  posix_spawn_file_actions_addclosefrom_np(&acoes, 3);
+  posix_spawnattr_init(&atributos);
+  posix_spawnattr_setflags(&atributos, POSIX_SPAWN_SETSID);
+  pid_t pid = 0;
+  const int erro = posix_spawn(&pid, "/bin/sh", &acoes, &atributos, argumentos, environ);
+  posix_spawnattr_destroy(&atributos);
+  posix_spawn_file_actions_destroy(&acoes);
+  return erro == 0 ? pid : 0;
+}
+
+quint32 AguardarProcesso(IdProcesso processo) {
+  int status = 0;
+  pid_t r;
+  do r = ::waitpid(processo, &status, 0);
+  while (r < 0 && errno == EINTR);
+  if (r != processo) return 0;
+  if (WIFEXITED(status)) return static_cast<quint32>(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) return 128u + static_cast<quint32>(WTERMSIG(status));
+  return 0;
+}
+
+void FecharProcesso(IdProcesso processo) {
+  if (processo <= 0) return;
+  if (::waitpid(processo, nullptr, WNOHANG) != 0) return;  // already collected, or not ours
+  std::thread([processo] { AguardarProcesso(processo); }).detach();
+}

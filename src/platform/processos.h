@@ -1,0 +1,29 @@
+#pragma once
+// Processes: found by executable name, ended, started through the shell and waited for.
+#include <sys/types.h>
+
+#include <QList>
+#include <QString>
+
+// The handle of a started process: its id, 0 for none. Like a Windows process handle it keeps the
+// ended process's exit status (as a zombie) until it is waited for or closed.
+using IdProcesso = pid_t;
+
+// The running processes (this one included) whose executable name equals `nome` without regard to
+// case, a ".exe" on either side ignored. A process's names are its command name
+// (/proc/PID/comm), the file name of its executable and the file name of its first argument.
+QList<IdProcesso> ProcessosDeNome(const QString& nome);
+
+// Ends a process at once (SIGKILL); true when it was told.
+bool EncerrarProcesso(IdProcesso processo);
+
+// Starts `comando` through "/bin/sh -c" in a session of its own, handing none of this program's
+// descriptors to it. Answers 0 when it could not be started.
+IdProcesso IniciarComando(const QString& comando);
+
+// Waits without limit for a started process to end and answers its exit code (128 + the signal's
+// number when a signal ended it, as the shell reports it). Closes the handle.
+quint32 AguardarProcesso(IdProcesso processo);
+
+// Closes the handle without ending the process: its exit status is collected when it ends.
+void FecharProcesso(IdProcesso processo);

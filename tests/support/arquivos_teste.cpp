@@ -1,0 +1,35 @@
+#include "support/arquivos_teste.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+PastaDeTeste::PastaDeTeste() {
+  tinhaRaiz_ = qEnvironmentVariableIsSet("QUORIN_ROOT");
+  raizAnterior_ = qgetenv("QUORIN_ROOT");
+  atualAnterior_ = QDir::currentPath();
+  QDir().mkpath(Raiz());
+  QDir().mkpath(Atual());
+  qputenv("QUORIN_ROOT", QFile::encodeName(Raiz()));
+  QDir::setCurrent(Atual());
+}
+
+PastaDeTeste::~PastaDeTeste() {
+  QDir::setCurrent(atualAnterior_);
+  if (tinhaRaiz_) qputenv("QUORIN_ROOT", raizAnterior_);
+  else qunsetenv("QUORIN_ROOT");
+}
+
+QString PastaDeTeste::Caminho(const QString& relativo) const {
+  return relativo.isEmpty() ? pasta_.path() : pasta_.filePath(relativo);
+}
+
+QByteArray LerArquivo(const QString& caminho) {
+  QFile arquivo(caminho);
+  return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
+}
+
+void GravarArquivo(const QString& caminho, const QByteArray& conteudo) {
+  QDir().mkpath(QFileInfo(caminho).absolutePath());
+  QFile arquivo(caminho);
+  if (arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) arquivo.write(conteudo);
+}
