@@ -1,0 +1,98 @@
+#include "data/funcoes_log.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "data/funcoes_arquivo.h"
+#include "data/md_log_cloud.h"
+#include "platform/caminhos.h"
+#include "platform/compartilhamento.h"
+#include "platform/win1252.h"
+
+namespace {
+
+// The main log's open is retried this often, this far apart, while another process holds the file.
+constexpr int kTentativasLog = 20;
+constexpr auto kPausaTentativa = std::chrono::milliseconds(5);
+
+std::mutex mutexPasta;
+QString pastaLog;
+std::atomic<int> terminalLog{0};
+
+// One lock per log file (by its Linux path), made on first use and kept.
+std::mutex& MutexDoArquivo(const QString& caminho) {
+  static std::mutex mutexMapa;
+  static std::map<QString, std::unique_ptr<std::mutex>> mutexes;
+  std::lock_guard<std::mutex> trava(mutexMapa);
+  std::unique_ptr<std::mutex>& m = mutexes[caminho];
+  if (!m) m = std::make_unique<std::mutex>();
+  return *m;
+}
+
+// Appends one ANSI line ended by CR LF; the open is tried `tentativas` times.
+void AcrescentarLinha(const QString& caminho, const QString& linha, int tentativas) {
+  std::lock_guard<std::mutex> trava(MutexDoArquivo(caminho));
+  ArquivoExclusivo arquivo;
+  for (int i = 0; i < tentativas; ++i) {
+    if (i > 0) std::this_thread::sleep_for(kPausaTentativa);
+    if (arquivo.Abrir(caminho, ArquivoExclusivo::Modo::Acrescentar)) {
+      arquivo.Escrever(ParaAnsi(linha) + "\r\n");
+      return;
+    }
+  }
+}
+
+QString PastaDoPrograma() {
+  const QString executavel = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+  return QFileInfo(executavel).absolutePath() + u'/';
+}
+
+}  // namespace
+
+void DefinirPastaLog(const QString& pasta) {
+  std::lock_guard<std::mutex> trava(mutexPasta);
+  pastaLog = pasta;
+}
+
+QString PastaLog() {
+  std::lock_guard<std::mutex> trava(mutexPasta);
+  if (pastaLog.isEmpty()) pastaLog = PastaDoPrograma() + QStringLiteral("Log/");
+  return pastaLog;
+}
+
+void DefinirTerminalLog(int pdv) { terminalLog.store(pdv); }
+
+void GravarLog(const QString& Mensagem) {
+  try {
+    const QString pasta = PastaLog();
+    CriarDiretorio(pasta);
+    const QDateTime agora = QDateTime::currentDateTime();
+    AcrescentarLinha(CaminhoLocal(pasta + QStringLiteral("GerenciadorQuorinMobile.LOG")),
+                     agora.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss ")) + Mensagem, kTentativasLog);
+  } catch (...) {
+  }
+}
+
+void GravarLogCategoria(const QString& Categoria, const QString& Mensagem) {
+  GravarLogCategoria(Categoria, Mensagem, QDateTime::currentDateTime());
+}
+
+void GravarLogCategoria(const QString& Categoria, const QString& Mensagem, const QDateTime& Agora) {
+  try {
+    const QString pasta = CaminhoLocal(QStringLiteral("C:\\QuorinWin\\Log\\"));
+    QDir().mkpath(pasta);
+    const QString caminho =
+        CaminhoLocal(pasta + QStringLiteral("GerencMobile_") + Agora.toString(QStringLiteral("yyyy-MM-dd")) + u'_' +
+                     Categoria.trimmed() + QStringLiteral(".LOG"));
+    MDLogCloud.LogCloud_InseBD(terminalLog.load(), QString(), QString(), QStringLiteral("Gerenciador"), Mensagem);
+    AcrescentarLinha(caminho, Agora.toString(QStringLiteral("hh:mm:ss.zzz ")) + Mensagem, 1);
+  } catch (...) {
+  }
+}

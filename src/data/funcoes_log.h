@@ -1,0 +1,25 @@
+#pragma once
+// The two log writers every part of the program writes to. Neither lets a failure out: a line that
+// cannot be written is dropped. Each file is written under a lock of its own, so lines of
+// different threads never mix; between processes the file is held like every other log writer
+// holds it (platform/compartilhamento.h) and a writer held elsewhere is retried a few times.
+#include <QDateTime>
+#include <QString>
+
+// The main log's folder (the data module's `sPathLog`, a Linux path ending in "/"). Until it is set
+// it is the program's folder plus "Log/".
+void DefinirPastaLog(const QString& pasta);
+QString PastaLog();
+
+// The terminal number the log lines are sent with to the cloud log (the data module's `iPDV_CODIGO`).
+void DefinirTerminalLog(int pdv);
+
+// One line "dd/mm/yyyy hh:nn:ss text" of the main log PastaLog() + "GerenciadorQuorinMobile.LOG"
+// (the folder is made when missing, one level), in the ANSI code page, ended by CR LF.
+void GravarLog(const QString& Mensagem);
+
+// One line "hh:nn:ss.zzz text" of the day's file of a category, "C:\QuorinWin\Log\" +
+// "GerencMobile_yyyy-mm-dd_" + the category trimmed + ".LOG" (the folder is made with every missing
+// level); name and line come from the one reading of the clock `Agora`.
+void GravarLogCategoria(const QString& Categoria, const QString& Mensagem);
+void GravarLogCategoria(const QString& Categoria, const QString& Mensagem, const QDateTime& Agora);

@@ -1,0 +1,40 @@
+// A second process for the tests:
+//   auxiliar marcador <folder> <code>   tries to take the single-instance marker in <folder>; prints
+//                                       1 and holds it until standard input ends, or prints 0
+//   auxiliar dormir                     sleeps for a minute
+//   auxiliar encerrar <name>            ends the other processes of that name and prints the result
+#include <unistd.h>
+
+#include <QString>
+
+#include <cstdio>
+#include <cstring>
+
+#include "data/arquivo_ativo.h"
+#include "data/funcoes_processo.h"
+
+int main(int argc, char* argv[]) {
+  if (argc == 4 && std::strcmp(argv[1], "marcador") == 0) {
+    if (::chdir(argv[2]) != 0) return 2;
+    ArquivoExclusivo marcador;
+    const bool ok = CriarArquivoAtivo(static_cast<qint16>(std::atoi(argv[3])),
+                                      QStringLiteral("GerenciadorQuorinMobile"), marcador, QString());
+    std::printf("%d\n", ok ? 1 : 0);
+    std::fflush(stdout);
+    if (ok) {
+      char linha[16];
+      while (std::fgets(linha, sizeof linha, stdin)) {
+      }
+    }
+    return ok ? 0 : 1;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "dormir") == 0) {
+    ::sleep(60);
+    return 0;
+  }
+  if (argc == 3 && std::strcmp(argv[1], "encerrar") == 0) {
+    std::printf("%d\n", EncerrarOutrosProcessos(QString::fromLocal8Bit(argv[2])) ? 1 : 0);
+    return 0;
+  }
+  return 2;
+}
