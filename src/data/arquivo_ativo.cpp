@@ -3,14 +3,16 @@
 #include <QDateTime>
 #include <QFile>
 
+#include "data/funcoes_texto.h"
 #include "data/janelas.h"
 #include "platform/caminhos.h"
+#include "platform/regional.h"
 #include "platform/win1252.h"
 
 namespace {
 
 QString NomeDoMarcador(qint16 Codigo, const QString& Nome) {
-  return QStringLiteral("ATIVO_") + Nome + u'.' + QString::number(Codigo).rightJustified(3, u'0');
+  return QStringLiteral("ATIVO_") + Nome + u'.' + ZerosEsquerda(QString::number(Codigo), 3);
 }
 
 }  // namespace
@@ -23,7 +25,7 @@ bool CriarArquivoAtivo(qint16 Codigo, const QString& Nome, ArquivoExclusivo& F, 
     DefinirArquivoAtivoFechamento(nome);
     if (!F.Abrir(CaminhoLocal(pasta + nome), ArquivoExclusivo::Modo::Substituir)) return false;
     const QString linha = Nome + u' ' + QString::number(Codigo) + QStringLiteral(" ATIVADO EM ") +
-                          QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+                          FormatarDataHora(QStringLiteral("dd/mm/yyyy hh:nn:ss"), QDateTime::currentDateTime());
     if (!F.Escrever(ParaAnsi(linha) + "\r\n")) {
       F.Fechar();
       return false;

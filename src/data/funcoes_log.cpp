@@ -14,6 +14,7 @@
 #include "data/md_log_cloud.h"
 #include "platform/caminhos.h"
 #include "platform/compartilhamento.h"
+#include "platform/regional.h"
 #include "platform/win1252.h"
 
 namespace {
@@ -75,7 +76,7 @@ void GravarLog(const QString& Mensagem) {
     CriarDiretorio(pasta);
     const QDateTime agora = QDateTime::currentDateTime();
     AcrescentarLinha(CaminhoLocal(pasta + QStringLiteral("GerenciadorQuorinMobile.LOG")),
-                     agora.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss ")) + Mensagem, kTentativasLog);
+                     FormatarDataHora(QStringLiteral("dd/mm/yyyy hh:nn:ss "), agora) + Mensagem, kTentativasLog);
   } catch (...) {
   }
 }
@@ -92,7 +93,7 @@ void GravarLogCategoria(const QString& Categoria, const QString& Mensagem, const
         CaminhoLocal(pasta + QStringLiteral("GerencMobile_") + Agora.toString(QStringLiteral("yyyy-MM-dd")) + u'_' +
                      Categoria.trimmed() + QStringLiteral(".LOG"));
     MDLogCloud.LogCloud_InseBD(terminalLog.load(), QString(), QString(), QStringLiteral("Gerenciador"), Mensagem);
-    AcrescentarLinha(caminho, Agora.toString(QStringLiteral("hh:mm:ss.zzz ")) + Mensagem, 1);
+    AcrescentarLinha(caminho, FormatarDataHora(QStringLiteral("hh:nn:ss.zzz "), Agora) + Mensagem, 1);
   } catch (...) {
   }
 }
