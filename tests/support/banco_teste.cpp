@@ -73,4 +73,6 @@ void Executar(const QString& conexao, const QString& script) {
 
 QString DadosDemo() { return LerArquivo(QUORIN_SOURCE_DIR "/db/demo.sql"); }
 
+QString ConfiguracaoLegada() { return LerArquivo(QUORIN_SOURCE_DIR "/db/legacy-config.sql"); }
+
 }  // namespace banco_teste

@@ -20,4 +20,7 @@ void Executar(const QString& conexao, const QString& script);
 // The installation's demo data (db/demo.sql).
 QString DadosDemo();
 
+// Turns CONFIGGERAL into the older wide layout, one row per store (db/legacy-config.sql).
+QString ConfiguracaoLegada();
+
 }  // namespace banco_teste
