@@ -3,6 +3,8 @@
 #include <QHostInfo>
 #include <QRegularExpression>
 
+#include "platform/caminhos.h"
+
 
 bool HostLocal(const QString& host) {
   const QString h = host.toLower();
@@ -31,7 +33,7 @@ DestinoPorta DestinoDaPorta(const QString& porta) {
     destino.dispositivo = true;
     return destino;
   }
-  destino.caminho = texto;  // Windows paths: the path mapping of the platform layer goes here
+  destino.caminho = CaminhoLocal(texto);
   destino.dispositivo = destino.caminho.startsWith(u"/dev/");
   return destino;
 }
