@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QCryptographicHash>
+#include <QLockFile>
 #include <atomic>
 
 namespace banco_teste {
@@ -54,17 +56,33 @@ QString Servidor() { return Ambiente("QUORIN_FB_SERVER"); }
 QString Senha() { return Ambiente("QUORIN_DB_PASSWORD"); }
 
 QString Criar(const QString& nome, const QStringList& scripts) {
+  // The first database of a kind is built by isql and kept as a template file shared by every test
+  // program of the run; later ones are copies of it (the server closes a database file once its last
+  // connection has gone, so the copy is consistent).
   static std::atomic<int> contador{0};
-  const QString arquivo = QString("%1/%2_%3_%4.fdb")
-                              .arg(Ambiente("QUORIN_TEST_DATA"), nome)
-                              .arg(QCoreApplication::applicationPid())
-                              .arg(contador++);
+  const QString pasta = Ambiente("QUORIN_TEST_DATA");
+  const QString esquema = LerArquivo(QUORIN_SOURCE_DIR "/db/schema.sql");
+  const QByteArray chave =
+      QCryptographicHash::hash((esquema + "\n;;\n" + scripts.join("\n;;\n")).toUtf8(), QCryptographicHash::Sha1).toHex();
+  const QString modelo = QString("%1/modelo_%2.fdb").arg(pasta, QString::fromLatin1(chave));
+  {
+    QLockFile trava(modelo + ".lock");
+    trava.lock();
+    if (!QFile::exists(modelo)) {
+      const QString provisorio = modelo + ".novo";
+      QFile::remove(provisorio);
+      const QString conexao = Servidor() + ":" + provisorio;
+      Isql(QString("create database '%1' default character set WIN1252;\ncommit;\n").arg(conexao));
+      Executar(conexao, esquema);
+      for (const QString& script : scripts) Executar(conexao, script);
+      if (!QFile::rename(provisorio, modelo)) ADD_FAILURE() << "cannot keep the template database";
+    }
+  }
+  const QString arquivo =
+      QString("%1/%2_%3_%4.fdb").arg(pasta, nome).arg(QCoreApplication::applicationPid()).arg(contador++);
   QFile::remove(arquivo);
-  const QString conexao = Servidor() + ":" + arquivo;
-  Isql(QString("create database '%1' default character set WIN1252;\ncommit;\n").arg(conexao));
-  Executar(conexao, LerArquivo(QUORIN_SOURCE_DIR "/db/schema.sql"));
-  for (const QString& script : scripts) Executar(conexao, script);
-  return conexao;
+  if (!QFile::copy(modelo, arquivo)) ADD_FAILURE() << "cannot copy the template database";
+  return Servidor() + ":" + arquivo;
 }
 
 void Executar(const QString& conexao, const QString& script) {

@@ -1,0 +1,94 @@
+#pragma once
+// The main data module: the one way into the installation's database, its configuration, and the
+// in-memory tables of a request. One instance (MD) serves the whole program; every use of it from a
+// thread happens under its lock (Trava), which callers take and which is not re-entrant.
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "data/consulta.h"
+#include "data/firebird.h"
+
+// Pool slot selectors: 1 main transaction, 2 auxiliary, slot + 10 for pooled slots 1 to 50.
+constexpr quint8 kTransacaoPrincipal = 1;
+constexpr quint8 kTransacaoAuxiliar = 2;
+constexpr int kTamanhoPool = 50;
+
+// Raised by CriarTransacao when no pool slot can be taken.
+class ErroPoolTransacoes : public std::runtime_error {
+ public:
+  ErroPoolTransacoes() : std::runtime_error("Nenhuma transação livre no pool de transações.") {}
+};
+
+class TMD {
+ public:
+  TMD();
+  ~TMD();
+  TMD(const TMD&) = delete;
+  TMD& operator=(const TMD&) = delete;
+
+  // ---- Database access -------------------------------------------------------------------------
+  FbConexao ibdConexao;
+  FbTransacao ibtPrincipal{ibdConexao};
+  FbTransacao ibtAuxiliar{ibdConexao};
+  FbTransacao ibtVenda{ibdConexao};
+
+  void IniciarTransacao(quint8 ComponenteTransacao);
+  void CancelarTransacao(quint8 ComponenteTransacao);
+  void ConfirmarTransacao(quint8 ComponenteTransacao);
+  // Commit retaining: the selected transaction's work is committed and it stays active.
+  void ConfirmarTransacaoMantendo(quint8 ComponenteTransacao);
+  bool TransacaoAtiva(quint8 ComponenteTransacao);
+  std::unique_ptr<TConsulta> CriarDataSet(const QString& sSQL, quint8 ComponenteTransacao);
+  // Result 1 done, 2 unique-key violation, 3 other database error or `transacao` of 4 or more.
+  quint8 ExecutarSQL(const QString& sSQL, quint8 transacao, quint8 ComponenteTransacao);
+  quint8 Consultar(const QString& sSQL, std::unique_ptr<TConsulta>& Obj, quint8 ComponenteTransacao);
+  quint8 TratarErro(long ErrCodigo, const QString& ErrMensagem);
+
+  // Transaction pool.
+  void VTInicializar();
+  int VTObterIndice();
+  void VTLiberarIndice(int i);
+  int CriarTransacao();
+  void LiberarTransacao(int i);
+  // Commits and frees every pooled transaction still taken (held handheld locks) at the stop.
+  void FinalizarTransacoesDoPool();
+
+  int GerarControle(int LOJ_CODIGO, const QString& Campo, int Controle, bool Sobrepor);
+  int GerarControleData(int LOJ_CODIGO, const QDateTime& CAI_DATA, const QString& Campo, int Controle,
+                        bool Sobrepor);
+  int ExibirControleData(int LOJ_CODIGO, const QDateTime& CAI_DATA, const QString& Campo);
+  void GravarLogPDVTXT(const QString& ps_Titulo, const QString& ps_Msg);
+
+  // The data-module lock.
+  std::mutex& Trava() { return trava_; }
+
+  // What happens when the database connection is lost: wait, start the restart script beside the
+  // program, end the program. Tests replace the last two.
+  std::function<void(int milissegundos)> Esperar;
+  std::function<void(const QString& script)> IniciarReinicio;
+  std::function<void()> FinalizarPrograma;
+
+  // ---- Fields ----------------------------------------------------------------------------------
+  QString sPathExecApli;  // the program's folder, ending with a separator
+  QString sPathLog;       // sPathExecApli + "Log/"
+
+ private:
+  struct Slot {
+    bool Livre = false;
+    std::unique_ptr<FbTransacao> Transacao;
+  };
+
+  FbTransacao* Selecionar(quint8 ComponenteTransacao);
+  quint8 FalhaDeBanco(const char* funcao, const ErroBanco& erro, const QString& sSQL);
+  int GerarContador(const QString& tabela, const QString& condicao, const QString& colunasInsert,
+                    const QString& valoresInsert, const QString& Campo, int Controle, bool Sobrepor);
+
+  std::array<Slot, kTamanhoPool> aTransacoes;
+  std::mutex trava_;
+};
+
+// The program's one data module, set by the program entry.
+extern TMD* MD;

@@ -1,0 +1,51 @@
+#pragma once
+// A data module connected to a fresh test database, with its pool prepared, and a second connection
+// that stands in for the installation's other programs.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "data/md.h"
+#include "support/banco_teste.h"
+
+class MDTeste : public ::testing::Test {
+ protected:
+  // Extra SQL run on the fresh database before the data module connects.
+  virtual QStringList ScriptsExtras() const { return {}; }
+
+  void SetUp() override {
+    conexao = banco_teste::Criar("md", ScriptsExtras());
+    md = std::make_unique<TMD>();
+    md->ibdConexao.Abrir(conexao, "SYSDBA", banco_teste::Senha());
+    md->VTInicializar();
+    outro.Abrir(conexao, "SYSDBA", banco_teste::Senha());
+  }
+
+  void TearDown() override {
+    outroTransacao.reset();
+    if (md) md->FinalizarTransacoesDoPool();
+    md.reset();
+  }
+
+  // Rows the other connection sees (committed work only) for a query answering one integer.
+  int ContarNoOutro(const QString& sql) {
+    outroTransacao = std::make_unique<FbTransacao>(outro);
+    TConsulta q(outro, *outroTransacao, sql);
+    q.Open();
+    const int n = q.FieldByName(q.NomesCampos().front()).AsInteger();
+    outroTransacao->Confirmar();
+    return n;
+  }
+
+  // Runs a statement on the other connection in a transaction of its own, committed on success.
+  void ExecutarNoOutro(const QString& sql) {
+    outroTransacao = std::make_unique<FbTransacao>(outro);
+    TConsulta(outro, *outroTransacao, sql).ExecSQL();
+    outroTransacao->Confirmar();
+  }
+
+  QString conexao;
+  std::unique_ptr<TMD> md;
+  FbConexao outro;
+  std::unique_ptr<FbTransacao> outroTransacao;
+};
