@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/regional.h"
+
 namespace {
 
 qint64 Potencia10(int n) {
@@ -27,13 +29,12 @@ QString DecimalComoTexto(const Decimal& d) {
   QString texto = QString::number(absoluto / divisor);
   QString fracao = QString::number(absoluto % divisor).rightJustified(d.escala, '0');
   while (fracao.endsWith('0')) fracao.chop(1);
-  if (!fracao.isEmpty()) texto += ',' + fracao;
+  if (!fracao.isEmpty()) texto += ConfiguracaoRegional().SeparadorDecimal + fracao;
   return d.digitos < 0 ? '-' + texto : texto;
 }
 
 QString RealComoTexto(double v) {
-  QString texto = QString::number(v, 'g', 15);
-  return texto.replace('.', ',');
+  return QString::number(v, 'g', 15).replace('.', ConfiguracaoRegional().SeparadorDecimal);
 }
 
 }  // namespace
@@ -61,11 +62,11 @@ qint64 Campo::AsInt64() const {
   if (const auto* s = std::get_if<QString>(&valor_)) {
     bool ok = false;
     const qint64 n = s->trimmed().toLongLong(&ok);
-    if (!ok) throw ErroConversaoCampo(QString("'%1' is not a valid integer value").arg(*s));
+    if (!ok) throw ErroConversao(qUtf8Printable(QString("'%1' is not a valid integer value").arg(*s)));
     return n;
   }
   if (IsNull()) return 0;
-  throw ErroConversaoCampo(QString("Field '%1' is not an integer").arg(nome_));
+  throw ErroConversao(qUtf8Printable(QString("Field '%1' is not an integer").arg(nome_)));
 }
 
 double Campo::AsFloat() const {
@@ -75,8 +76,8 @@ double Campo::AsFloat() const {
   if (const auto* v = std::get_if<double>(&valor_)) return *v;
   if (const auto* s = std::get_if<QString>(&valor_)) {
     bool ok = false;
-    const double n = QString(*s).replace(',', '.').trimmed().toDouble(&ok);
-    if (!ok) throw ErroConversaoCampo(QString("'%1' is not a valid floating point value").arg(*s));
+    const double n = QString(*s).replace(ConfiguracaoRegional().SeparadorDecimal, '.').trimmed().toDouble(&ok);
+    if (!ok) throw ErroConversao(qUtf8Printable(QString("'%1' is not a valid floating point value").arg(*s)));
     return n;
   }
   if (IsNull()) return 0;
@@ -98,7 +99,7 @@ QDateTime Campo::AsDateTime() const {
       const QDateTime dt = QDateTime::fromString(s->trimmed(), formato);
       if (dt.isValid()) return dt;
     }
-    throw ErroConversaoCampo(QString("'%1' is not a valid date").arg(*s));
+    throw ErroConversao(qUtf8Printable(QString("'%1' is not a valid date").arg(*s)));
   }
   return {};
 }

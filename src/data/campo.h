@@ -5,7 +5,8 @@
 #include <QString>
 #include <variant>
 
-#include "data/moeda.h"
+#include "platform/erro_conversao.h"
+#include "platform/moeda.h"
 
 // An exact decimal: digits scaled by 10^escala (integers have escala 0).
 struct Decimal {
@@ -39,10 +40,4 @@ class Campo {
  private:
   QString nome_;
   Valor valor_;
-};
-
-// A text that cannot be read as the asked type.
-class ErroConversaoCampo : public std::runtime_error {
- public:
-  explicit ErroConversaoCampo(const QString& mensagem) : std::runtime_error(mensagem.toStdString()) {}
 };

@@ -139,10 +139,10 @@ QString TConfiguracaoRegional::FormatarNumero(const QString& mascara, double val
   return Formatar(*this, mascara, valor < 0, d);
 }
 
-QString TConfiguracaoRegional::FormatarNumero(const QString& mascara, TDecimal4 valor) const {
-  const quint64 absoluto = valor.Vezes10000 < 0 ? 0 - static_cast<quint64>(valor.Vezes10000)
-                                                : static_cast<quint64>(valor.Vezes10000);
-  return Formatar(*this, mascara, valor.Vezes10000 < 0, TDigitos{QString::number(absoluto), 4});
+QString TConfiguracaoRegional::FormatarNumero(const QString& mascara, Moeda valor) const {
+  const quint64 absoluto = valor.Escalado() < 0 ? 0 - static_cast<quint64>(valor.Escalado())
+                                                : static_cast<quint64>(valor.Escalado());
+  return Formatar(*this, mascara, valor.Escalado() < 0, TDigitos{QString::number(absoluto), 4});
 }
 
 QString TConfiguracaoRegional::FormatarDataHora(const QString& padrao, const QDateTime& momento) const {
@@ -222,7 +222,7 @@ QString FormatarNumero(const QString& mascara, double valor) {
   return ConfiguracaoRegional().FormatarNumero(mascara, valor);
 }
 
-QString FormatarNumero(const QString& mascara, TDecimal4 valor) {
+QString FormatarNumero(const QString& mascara, Moeda valor) {
   return ConfiguracaoRegional().FormatarNumero(mascara, valor);
 }
 

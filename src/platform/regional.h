@@ -10,10 +10,7 @@
 #include <QTime>
 #include <QtGlobal>
 
-// An exact value with four decimals, held as the value times 10000 (money values).
-struct TDecimal4 {
-  qint64 Vezes10000 = 0;
-};
+#include "platform/moeda.h"
 
 class TConfiguracaoRegional {
  public:
@@ -33,7 +30,7 @@ class TConfiguracaoRegional {
   // Other characters before the first or after the last digit place are copied as they are.
   QString FormatarNumero(const QString& mascara, double valor) const;
   // The same for an exact four-decimal value.
-  QString FormatarNumero(const QString& mascara, TDecimal4 valor) const;
+  QString FormatarNumero(const QString& mascara, Moeda valor) const;
 
   // A date and time written through a pattern, letters without regard to case: yyyy, yy, dd, mm
   // (the month, or the minutes right after an hh), hh, nn, ss and zzz, all with leading zeros;
@@ -53,5 +50,5 @@ const TConfiguracaoRegional& ConfiguracaoRegional();
 
 // Shorthands for the machine's settings.
 QString FormatarNumero(const QString& mascara, double valor);
-QString FormatarNumero(const QString& mascara, TDecimal4 valor);
+QString FormatarNumero(const QString& mascara, Moeda valor);
 QString FormatarDataHora(const QString& padrao, const QDateTime& momento);

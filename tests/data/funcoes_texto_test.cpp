@@ -144,7 +144,7 @@ TEST_F(MascaraQuantidadeTest, FormatsQuantitiesWithTheDecimalComma) {
   EXPECT_EQ(FormatarNumero(MascaraQuantidade(), 12345678.0), "12345678");  // no thousands separator
   DefinirQuantidadeCasasDecimais(3);
   EXPECT_EQ(FormatarNumero(MascaraQuantidade(), 2.0), "2,000");
-  EXPECT_EQ(FormatarNumero(MascaraQuantidade(), TDecimal4{15000}), "1,500");
+  EXPECT_EQ(FormatarNumero(MascaraQuantidade(), Moeda::DeEscalado(15000)), "1,500");
 }
 
 TEST(FuncoesTexto, DiferencaSegundos) {

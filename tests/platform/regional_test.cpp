@@ -57,8 +57,8 @@ TEST(FormatarNumero, RoundsTheDecimalValueHalfAwayFromZero) {
 TEST(FormatarNumero, NoMinusSignWhenEveryShownDigitIsZero) {
   EXPECT_EQ(FormatarNumero("0.00", -0.001), "0,00");
   EXPECT_EQ(FormatarNumero("0.00", -0.0), "0,00");
-  EXPECT_EQ(FormatarNumero("0.00", TDecimal4{-49}), "0,00");
-  EXPECT_EQ(FormatarNumero("0.00", TDecimal4{-50}), "-0,01");
+  EXPECT_EQ(FormatarNumero("0.00", Moeda::DeEscalado(-49)), "0,00");
+  EXPECT_EQ(FormatarNumero("0.00", Moeda::DeEscalado(-50)), "-0,01");
 }
 
 TEST(FormatarNumero, ExactFourDecimalValues) {
@@ -79,7 +79,7 @@ TEST(FormatarNumero, ExactFourDecimalValues) {
       {"###,##0.00", std::numeric_limits<qint64>::min(), "-922.337.203.685.477,58"},
   };
   for (const Caso& c : casos)
-    EXPECT_EQ(FormatarNumero(QString::fromLatin1(c.mascara), TDecimal4{c.vezes10000}),
+    EXPECT_EQ(FormatarNumero(QString::fromLatin1(c.mascara), Moeda::DeEscalado(c.vezes10000)),
               QString::fromLatin1(c.esperado))
         << c.mascara << " " << c.vezes10000;
 }
@@ -98,7 +98,7 @@ TEST(FormatarNumero, OtherSeparatorsComeFromTheSettings) {
   americano.SeparadorDecimal = u'.';
   americano.SeparadorMilhar = u',';
   EXPECT_EQ(americano.FormatarNumero("###,##0.00", 1234567.5), "1,234,567.50");
-  EXPECT_EQ(americano.FormatarNumero("######0.###", TDecimal4{15000}), "1.5");
+  EXPECT_EQ(americano.FormatarNumero("######0.###", Moeda::DeEscalado(15000)), "1.5");
 }
 
 TEST(ConfiguracaoRegional, InstallationDefaults) {
