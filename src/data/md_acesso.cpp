@@ -1,12 +1,12 @@
 // The data module's database access: transactions, statements, queries, the pool and the counters.
 #include <QDateTime>
-#include <QProcess>
 #include <QRegularExpression>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
 #include "data/funcoes_log.h"
+#include "data/funcoes_processo.h"
 #include "data/funcoes_texto.h"
 #include "data/janelas.h"
 #include "data/md.h"
@@ -41,7 +41,9 @@ bool IdentificadorValido(const QString& nome) {
 
 TMD::TMD() {
   Esperar = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
-  IniciarReinicio = [](const QString& script) { QProcess::startDetached("/bin/sh", {script}); };
+  IniciarReinicio = [](const QString& script) {
+    ExecutarPrograma("/bin/sh '" + QString(script).replace("'", "'\\''") + "'", 0, false);
+  };
   FinalizarPrograma = [] { std::_Exit(0); };
 }
 

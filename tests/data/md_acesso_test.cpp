@@ -66,6 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DataAccess, ModeFourRunsNothing) {
   EXPECT_EQ(md->ExecutarSQL("insert into TESTE (ID) values (1)", 4, 1), 3);
   EXPECT_EQ(VistosPeloMD(1), 0);
+  EXPECT_EQ(MainLog(), "");
 }
 
 TEST_F(DataAccess, StartRollsBackWhatTheTransactionHeld) {
@@ -100,7 +101,14 @@ TEST_F(DataAccess, EveryUniqueViolationGivesTwoAndOtherErrorsThree) {
       {"insert into NAO_EXISTE (ID) values (1)", 3},
       {"insert into TESTE (ID, NOME) values (4, 'texto longo demais para a coluna')", 3},
   };
-  for (const Caso& c : casos) EXPECT_EQ(md->ExecutarSQL(c.sql, 0, 1), c.resultado) << c.sql;
+  for (const Caso& c : casos) {
+    EXPECT_EQ(md->ExecutarSQL(c.sql, 0, 1), c.resultado) << c.sql;
+    EXPECT_TRUE(MainLog().contains(QString(" Intrução SQL: %1\r\n").arg(c.sql))) << c.sql;
+  }
+  EXPECT_TRUE(MainLog().contains("Erro ao executar a função ExecutarSQL. Msg: violation of PRIMARY or UNIQUE KEY constraint"));
+  std::unique_ptr<TConsulta> q;
+  EXPECT_EQ(md->Consultar("select X from TESTE", q, 1), 3);
+  EXPECT_TRUE(MainLog().contains("Erro ao executar a função Consultar. Msg: "));
 }
 
 TEST_F(DataAccess, QueryReadsFieldsByNameWithTheInstallationsConversions) {

@@ -3,7 +3,12 @@
 // that stands in for the installation's other programs.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <memory>
+
+#include "data/funcoes_log.h"
+#include "platform/win1252.h"
 
 #include "data/md.h"
 #include "support/banco_teste.h"
@@ -14,6 +19,7 @@ class MDTeste : public ::testing::Test {
   virtual QStringList ScriptsExtras() const { return {}; }
 
   void SetUp() override {
+    DefinirPastaLog(pastaLog.path() + "/");
     conexao = banco_teste::Criar("md", ScriptsExtras());
     md = std::make_unique<TMD>();
     md->ibdConexao.Abrir(conexao, "SYSDBA", banco_teste::Senha());
@@ -44,6 +50,13 @@ class MDTeste : public ::testing::Test {
     outroTransacao->Confirmar();
   }
 
+  // The main log's text so far.
+  QString MainLog() const {
+    QFile f(pastaLog.filePath("GerenciadorQuorinMobile.LOG"));
+    return f.open(QIODevice::ReadOnly) ? DeAnsi(f.readAll()) : QString();
+  }
+
+  QTemporaryDir pastaLog;
   QString conexao;
   std::unique_ptr<TMD> md;
   FbConexao outro;
