@@ -2,6 +2,9 @@
 // The main data module: the one way into the installation's database, its configuration, and the
 // in-memory tables of a request. One instance (MD) serves the whole program; every use of it from a
 // thread happens under its lock (Trava), which callers take and which is not re-entrant.
+#include <QDateTime>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <array>
 #include <functional>
@@ -74,6 +77,38 @@ class TMD {
   // ---- Fields ----------------------------------------------------------------------------------
   QString sPathExecApli;  // the program's folder, ending with a separator
   QString sPathLog;       // sPathExecApli + "Log/"
+  QDateTime dCAI_DATA;    // cash date of the card sale being printed
+  QDateTime dMenorDataAberta;
+  QDateTime dMaiorDataAberta;
+  int iLOJ_CODIGO = 0;  // store code (LojaPadrao of Quorin.Ini)
+  int iPDV_CODIGO = 0;  // terminal number: NumPDV at start, then the mirrored terminal when configured
+
+  // Configuration values (from CONFIGGERAL, loaded at start and at each refresh).
+  int iCFG_QTDECASASDEC = 0;
+  QString sCFG_M1CABECCUP;
+  QString sCFG_M1RODCUP;
+  QString sCFG_M2RODCUP;
+  QString sCFG_EMPRESARODCUP;
+  QString sCFG_MESLEGTXSERVICO;
+  QString sCFG_RODAPEPRODUCAO;
+  bool bCFG_MESAREA = false;
+  bool bCFG_MESPOSICAOCLI = false;
+  bool bCFG_CTRLIMPRUNICOBALCAODELIVERY = false;
+  bool bCFG_COMBIMPLINHADPI = false;
+  bool bCFG_AGRUPARPRODUTODEPTO = false;
+  bool bCFG_VONAOAGRUPARITEMCUPOM = false;
+  bool gb_CFGVOIMPRIMIRQTDEPRODUCAO = false;
+  bool gb_TrabalhaComTotem = false;  // the kiosk edition is on; loaded at start only
+
+  QString sLOJ_RAZAOSOCIAL;
+  QString sLOJ_ENDERECO;
+  bool gb_PDVTrabNotaFiscCons = false;
+  QString sMOE_SIMBOLO;   // symbol of the default currency
+  QString sFUN_NOME;      // operator name read by the card pre-bill
+  int iCAI_ABERTURA = 0;  // cash opening number
+  int iLojaPadrao = 1;    // store code of the sale and terminal queries
+  int iPDV_TVSCARTAO = 0;
+  QList<QPair<QString, QString>> aMOE_EXIBIRTOTALCupom;  // (code, symbol) of the currencies shown on receipts
 
  private:
   struct Slot {
