@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 
+#include "data/cache_configuracoes.h"
 #include "data/consulta.h"
 #include "data/firebird.h"
 
@@ -110,6 +111,38 @@ class TMD {
   int iPDV_TVSCARTAO = 0;
   QList<QPair<QString, QString>> aMOE_EXIBIRTOTALCupom;  // (code, symbol) of the currencies shown on receipts
 
+  // ---- Configuration (CONFIGGERAL, CADLOJA, CADMOEDA) ----------------------------------------
+  // The configuration cache: built at start in the key/value layout only (closed in the legacy
+  // layout), refreshed in place by AtualizarConfigGeral. Read a setting by key as
+  //   MD->cdsConfiguracoes.FieldByName("CFG_IMPRMESTPORTA").AsString()   (or AsInteger, ...)
+  // holding the data-module lock; a key the cache does not hold raises ErroDataset.
+  CacheConfiguracoes cdsConfiguracoes;
+
+  // CONFIGGERAL rows of the store iLOJ_CODIGO: above 1 means the key/value layout, else the
+  // legacy wide row. 0 on any error (logged).
+  int QtdeRegConfigGeral();
+  // The load at start: cache (key/value layout), terminal number, the CFG_ fields, store name and
+  // address, currencies. Errors it does not handle itself are let out to the caller.
+  void CarregarConfiguracoes();
+  // Builds the cache from the active rows of every store; a failure shows an information box.
+  void CarregarConfig();
+  // Rebuilds the cache from the rows of `dtconf`, which it takes over.
+  void DtConfToCdsConf(std::unique_ptr<TConsulta> dtconf);
+  // The refresh behind the main window's button, on the main thread. Takes the data-module lock
+  // itself (the caller must not hold it); an error it cannot get past is shown in an error box
+  // after the lock is released.
+  void AtualizarConfigGeral();
+  void CarregarMoedas();
+  // Copies the legacy row's values into the key/value table CONFIG; nothing in the program calls it.
+  bool CarregarNewConfigs();
+
+  // What ends the program's message loop as soon as it runs (the load found no terminal INI file).
+  // Tests replace it.
+  std::function<void()> TerminarAplicacao{&TMD::TerminarAplicacaoPadrao};
+
+  // The terminal INI file of the installation's point-of-sale program (section Configuracoes, NumPDV).
+  static QString ArquivoPdvQuorin() { return QStringLiteral("C:\\QuorinWin\\PDVQuorin\\PDVQuorin.INI"); }
+
  private:
   struct Slot {
     bool Livre = false;
@@ -120,6 +153,19 @@ class TMD {
   quint8 FalhaDeBanco(const char* funcao, const ErroBanco& erro, const QString& sSQL);
   int GerarContador(const QString& tabela, const QString& condicao, const QString& colunasInsert,
                     const QString& valoresInsert, const QString& Campo, int Controle, bool Sobrepor);
+
+  // Configuration steps shared by the load and the refresh.
+  bool AplicarRegraTerminal(int valor);
+  void AtribuirCamposConfiguracao(const std::function<Campo(const QString&)>& ler, bool comTotem);
+  void CarregarDadosLoja();
+  static void TerminarAplicacaoPadrao();
+
+  // The boxes of the start and of the refresh: warning, information, and the standard error box
+  // of an error nothing handled.
+  static void Aviso(const QString& texto);
+  static void Informacao(const QString& texto);
+  static void ErroNaoTratado(const std::exception& erro);
+  static QString MensagemDoErro(const std::exception& erro);
 
   std::array<Slot, kTamanhoPool> aTransacoes;
   std::mutex trava_;
