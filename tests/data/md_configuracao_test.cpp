@@ -163,6 +163,10 @@ struct CasoTerminal {
   int esperado;
 };
 
+void PrintTo(const CasoTerminal& caso, std::ostream* os) {
+  *os << "CFG_PDVCONFPDA " << caso.pdvconfpda << ", NumPDV " << (caso.numPdv ? caso.numPdv : "(no file)");
+}
+
 class RegraTerminal : public Configuracao, public ::testing::WithParamInterface<CasoTerminal> {};
 
 TEST_P(RegraTerminal, LoadAndRefreshGiveTheSameTerminal) {
@@ -206,7 +210,11 @@ TEST_P(RegraTerminal, LoadAndRefreshGiveTheSameTerminal) {
 INSTANTIATE_TEST_SUITE_P(Casos, RegraTerminal,
                          ::testing::Values(CasoTerminal{"0", "3", 3}, CasoTerminal{"7", "3", 7},
                                            CasoTerminal{"7", nullptr, 7}, CasoTerminal{"0", "A1", 0},
-                                           CasoTerminal{"0", nullptr, -1}));
+                                           CasoTerminal{"0", nullptr, -1}),
+                         [](const ::testing::TestParamInfo<CasoTerminal>& info) {
+                           return std::string("mirror") + info.param.pdvconfpda + "_numpdv" +
+                                  (info.param.numPdv ? info.param.numPdv : "none");
+                         });
 
 TEST_F(Configuracao, RefreshLogsFailingRowsAndUpdatesTheOthers) {
   md->CarregarConfiguracoes();
