@@ -1,6 +1,18 @@
+// The program's entry.
 #include <QApplication>
+
+#include "service/dialogos_qt.h"
+#include "service/programa.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  return 0;
+  QApplication::setApplicationDisplayName(QStringLiteral("Gerenciador QuorinMobile"));
+  // The program ends when its main window closes, whatever other box is still open.
+  QApplication::setQuitOnLastWindowClosed(false);
+  DialogosQt dialogos;
+  ProgramaPrincipal programa;
+  programa.Criar();
+  const int codigo = programa.Executar();
+  programa.Encerrar();
+  return codigo;
 }

@@ -1,0 +1,37 @@
+#pragma once
+// A worker thread in the manner of the original's thread class: made without running, started once,
+// told to stop through a flag its body reads after each pause, and waited for by its owner. A
+// derived class overrides only its body, Execute.
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+class TThread {
+ public:
+  TThread() = default;
+  // Tells the body to stop and waits for it; a derived class whose body uses its own fields calls
+  // Terminate and WaitFor in its own destructor first.
+  virtual ~TThread();
+  TThread(const TThread&) = delete;
+  TThread& operator=(const TThread&) = delete;
+
+  // Runs Execute on a thread of its own; a second call does nothing.
+  void Start();
+  // Sets the stop flag and cuts the current pause short.
+  void Terminate();
+  bool Terminated() const { return terminado_.load(); }
+  // Waits until Execute has returned (at once when it never started).
+  void WaitFor();
+
+ protected:
+  virtual void Execute() = 0;
+  // Sleeps `milissegundos`, or less when Terminate is called meanwhile.
+  void Pausar(int milissegundos);
+
+ private:
+  std::thread thread_;
+  std::atomic<bool> terminado_{false};
+  std::mutex mutex_;
+  std::condition_variable acordar_;
+};

@@ -1,0 +1,11 @@
+#include "service/pasta_requisicoes.h"
+
+#include "data/funcoes_arquivo.h"
+
+QString PastaRequisicoes() { return QStringLiteral("C:\\quorinwin\\Arquivos\\"); }
+
+void PrepararPastaRequisicoes(const QString& sPathArquivos) {
+  CriarDiretorio(sPathArquivos);
+  ApagarArquivos(sPathArquivos + QStringLiteral("*.LCK"));
+  ApagarArquivos(sPathArquivos + QStringLiteral("*.RET"));
+}
