@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "data/cache_configuracoes.h"
 #include "data/consulta.h"
 #include "data/firebird.h"
+#include "platform/compartilhamento.h"
 
 // Pool slot selectors: 1 main transaction, 2 auxiliary, slot + 10 for pooled slots 1 to 50.
 constexpr quint8 kTransacaoPrincipal = 1;
@@ -143,6 +145,63 @@ class TMD {
   // The terminal INI file of the installation's point-of-sale program (section Configuracoes, NumPDV).
   static QString ArquivoPdvQuorin() { return QStringLiteral("C:\\QuorinWin\\PDVQuorin\\PDVQuorin.INI"); }
 
+  // ---- Start-up and shutdown ------------------------------------------------------------------
+  // For the program entry: make the data module, set MD, call DataModuleCreate() once on the main
+  // thread (the QApplication must exist; the boxes of the start are modal), then go on making the
+  // windows whatever the start reached (see Estado()). At the stop, after the worker threads ended
+  // and FinalizarTransacoesDoPool(), call DataModuleDestroy() (the destructor runs it too, once).
+  // When the start ends the program (missing terminal INI file, NumPDV 0, marker held by another
+  // copy, update running), EncerrarPrograma runs: the shutdown, then the process ends with code 0.
+  enum class EstadoInicio {
+    NaoIniciado,  // DataModuleCreate not called
+    Iniciado,     // every step done: database open, configuration loaded, pool ready
+    SemBanco,     // bad store code or the database could not be opened; marker held
+    SemMarcador,  // NumPDV not a number: no marker, no updater check, no database
+    EmParte,      // an error in the configuration, in-memory tables or file patching
+    Encerrado     // the program was told to end (EncerrarPrograma)
+  };
+
+  void DataModuleCreate();
+  void DataModuleDestroy();
+  EstadoInicio Estado() const { return estado_; }
+
+  // The program's folder; empty means the executable's own (tests point it elsewhere).
+  QString PastaDoPrograma;
+  // Ends the program with exit code 0 after the shutdown. Tests replace it; the start returns
+  // right after it.
+  std::function<void()> EncerrarPrograma{[this] { EncerrarProgramaPadrao(); }};
+
+  ArquivoExclusivo ArqTravamento;  // the single-instance marker, held from start to shutdown
+
+  // The installation's database on a server: "<server>:\QuorinWin\Dados\Quorin.fdb".
+  static QString NomeDoBanco(const QString& servidor);
+  // Replaces the token in every line of a text file that holds it (compared without regard to case);
+  // rewrites the file only then, lines ended by CR LF in the encoding read. Raises Excecao when the
+  // file cannot be read. True when a line held the token.
+  bool LocalizarAlterarPalavra(const QString& sArquivo, const QString& sBusca, const QString& sTroca);
+  // The server name into the mobile service's and the kiosk's configuration files ("[IPSERVER]").
+  void ConfigurarQuorinMobile(const QString& sIP);
+  void ConfigurarAAOlvo(const QString& ps_Ip);
+  // Step of the start that makes the in-memory tables of a print request and of the handheld
+  // locks empty and open, in this order: cdsImpressao, cdsImpressaoObs, cdsTravamento. The owners of
+  // those tables fill it in (md_tabelas_memoria.cpp or their own file); a failure they raise ends
+  // the start "in part".
+  void CriarTabelasMemoria();
+
+  // ---- Updater check (markers beside the program, message window) ------------------------------
+  ArquivoExclusivo ArqTravamento_QuorinUpdate;
+  // The start's probe: returns only when no update runs; else shows the message and ends the program.
+  bool VerificaAtivoQuorinUpdate();
+  // Creates "ATIVO_QUORINUPDATE_" + suffix beside the program with its one line and keeps it open in
+  // F; false when it cannot (the updater holds it).
+  bool CriarAtivoQuorinUpdate(ArquivoExclusivo& F, const QString& sufixo);
+  void ExcluirAtivoQuorinUpdate(ArquivoExclusivo& F, const QString& sufixo);
+  // The repeated probe of the message window: both markers without a message; the program ends when
+  // one is held.
+  void RepetirVerificacaoQuorinUpdate();
+  // Shows the message window modally; true when closed with OK (modal result 6).
+  bool ExibirMensagemSistema(const QString& Texto, const QString& Tipo, bool Alto, bool LigarTimer);
+
  private:
   struct Slot {
     bool Livre = false;
@@ -166,6 +225,16 @@ class TMD {
   static void Informacao(const QString& texto);
   static void ErroNaoTratado(const std::exception& erro);
   static QString MensagemDoErro(const std::exception& erro);
+
+  // Start-up and updater steps.
+  void EncerrarProgramaPadrao();
+  void Encerrar();  // EncerrarPrograma once
+  bool MarcadorQuorinUpdateLivre(const QString& sufixo);
+  QStringList SufixosQuorinUpdate() const;
+  EstadoInicio estado_ = EstadoInicio::NaoIniciado;
+  bool bMarcadorCriado_ = false;
+  qint16 iPDVMarcador_ = 0;  // the terminal number the marker was created under
+  bool bDestruido_ = false;
 
   std::array<Slot, kTamanhoPool> aTransacoes;
   std::mutex trava_;

@@ -48,6 +48,7 @@ TMD::TMD() {
 }
 
 TMD::~TMD() {
+  DataModuleDestroy();
   for (Slot& slot : aTransacoes) slot.Transacao.reset();
 }
 

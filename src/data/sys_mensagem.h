@@ -1,0 +1,51 @@
+#pragma once
+// The system's message window of the updater check: a title, a picture (warning or error), the
+// message, and either an OK button or the Sim/Não pair. Two timers repeat the updater probe while
+// it is shown: Timer1 (on from the start) switches Timer2 on when bLigarTimer is set, and each tick of
+// Timer2 runs AoRepetirVerificacao.
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QTimer;
+class QWidget;
+
+class TfrmSYSMensagem : public QDialog {
+  Q_OBJECT
+
+ public:
+  static constexpr int kResultadoSim = 6;  // OK and Sim
+  static constexpr int kResultadoNao = 7;
+
+  explicit TfrmSYSMensagem(QWidget* parent = nullptr);
+
+  QLabel* Label1;
+  QLabel* lblMensagem;
+  QLabel* imgWarning;
+  QLabel* imgError;
+  QWidget* pnOK;
+  QPushButton* btnOK;
+  QWidget* pnSimNao;
+  QPushButton* btnSim;
+  QPushButton* btnNao;
+  QTimer* Timer1;
+  QTimer* Timer2;
+  bool bLigarTimer = false;
+  std::function<void()> AoRepetirVerificacao;
+
+  void btnOKClick();
+  void btnSimClick();
+  void btnNaoClick();
+  // The window's own key handler: Enter clicks OK while its panel shows, else Sim; Escape clicks Não.
+  void FormKeyDown(int key);
+  void Timer1Timer();
+  void Timer2Timer();
+
+ protected:
+  void keyPressEvent(QKeyEvent* evento) override;
+  void resizeEvent(QResizeEvent* evento) override;
+};
+
+// The window while it is shown, else null.
+extern TfrmSYSMensagem* frmSYSMensagem;
