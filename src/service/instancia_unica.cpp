@@ -4,9 +4,12 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+
+#include "platform/caminhos.h"
 
 namespace {
 
@@ -30,7 +33,10 @@ QByteArray Mensagem(char tipo) {
 }  // namespace
 
 QString NomeInstanciaUnica() {
-  return QStringLiteral("/GerenciadorQuorinImpressao.%1").arg(::getuid());
+  // The Windows root stands for the machine the copies share; copies on different roots (the test
+  // runs, each on a root of its own) never meet.
+  const QByteArray raiz = QCryptographicHash::hash(RaizWindows().toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
+  return QStringLiteral("/GerenciadorQuorinImpressao.%1.%2").arg(::getuid()).arg(QString::fromLatin1(raiz));
 }
 
 ControleInstancia::ControleInstancia(const QString& nome, QObject* pai) : QObject(pai), nome_(nome) {

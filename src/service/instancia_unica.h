@@ -16,7 +16,8 @@
 class QLocalServer;
 class QLocalSocket;
 
-// "GerenciadorQuorinImpressao" with the user's id, under which the copies of one user meet.
+// "GerenciadorQuorinImpressao" with the user's id and a digest of the Windows root (QUORIN_ROOT),
+// under which the copies of one user on one installation meet.
 QString NomeInstanciaUnica();
 
 class ControleInstancia final : public QObject {

@@ -3,6 +3,7 @@
 
 #include "service/dialogos_qt.h"
 #include "service/programa.h"
+#include "service/sinal_termino.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -11,6 +12,7 @@ int main(int argc, char* argv[]) {
   QApplication::setQuitOnLastWindowClosed(false);
   DialogosQt dialogos;
   ProgramaPrincipal programa;
+  SinalTermino sinal([&programa] { programa.PedirTermino(); });
   programa.Criar();
   const int codigo = programa.Executar();
   programa.Encerrar();

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <memory>
 
@@ -148,7 +150,17 @@ TEST_F(InstanciaUnicaTeste, InProcessTheFirstHoldsTheNameUntilItGoes) {
   primeira.reset();
   ControleInstancia depois(nome);
   EXPECT_TRUE(depois.Primeira());
-  EXPECT_TRUE(NomeInstanciaUnica().startsWith("/GerenciadorQuorinImpressao."));
+}
+
+TEST_F(InstanciaUnicaTeste, CopiesOnOtherWindowsRootsDoNotMeet) {
+  const QByteArray antes = qgetenv("QUORIN_ROOT");
+  qputenv("QUORIN_ROOT", "/tmp/raiz-um");
+  const QString um = NomeInstanciaUnica();
+  qputenv("QUORIN_ROOT", "/tmp/raiz-dois");
+  const QString dois = NomeInstanciaUnica();
+  qputenv("QUORIN_ROOT", antes);
+  EXPECT_TRUE(um.startsWith(QStringLiteral("/GerenciadorQuorinImpressao.%1.").arg(::getuid())));
+  EXPECT_NE(um, dois);
 }
 
 }  // namespace
