@@ -185,8 +185,9 @@ void TfrmPrincipal::QuorinGlassButton1Click() {
     close();
 }
 
+// The refresh takes the data-module lock itself and writes the terminal label again.
 void TfrmPrincipal::btnConfigComandasClick() {
-  // The refresh of the configuration takes the data-module lock itself.
+  if (MD) MD->AtualizarConfigGeral();
 }
 
 void TfrmPrincipal::btnStopThreadClick() { threads_->Parar(); }
