@@ -1,0 +1,39 @@
+#include "printing/cabecalho_rodape.h"
+
+#include "data/funcoes_texto.h"
+#include "data/md.h"
+#include "printing/saida_impressora.h"
+
+namespace {
+bool DadosDaLojaLigados() {
+  return MD->cdsConfiguracoes.FieldByName(QStringLiteral("CFG_CABIMPRIMIRDADOSLOJA")).AsString().toUpper() == u"S";
+}
+}  // namespace
+
+void ImprimirCabecalhoLoja(ArquivoPorta& F, int& Linha, const tImpressora& Imp) {
+  const int w = LarguraImpressora(Imp);
+  ImprimirLinha(Linha, 0, Linha, F, Imp.DExpandido);
+  if (Imp.Termica != u"S") ImprimirLinha(Linha + Imp.AjusteBobina, 0, Linha, F, QString());
+  if (!DadosDaLojaLigados()) return;
+  ImprimirLinha(Linha + 1, 0, Linha, F, Centralizar(MD->sLOJ_RAZAOSOCIAL, w));
+  ImprimirLinha(Linha + 1, 0, Linha, F, Centralizar(MD->sLOJ_ENDERECO, w));
+  if (!EstaVazio(MD->sCFG_M1CABECCUP)) {
+    ImprimirLinha(Linha + 1, 0, Linha, F, Replicar(QStringLiteral("-"), w));
+    ImprimirLinha(Linha + 1, 0, Linha, F, Centralizar(MD->sCFG_M1CABECCUP, w));
+  }
+  ImprimirLinha(Linha + 1, 0, Linha, F, Replicar(QStringLiteral("-"), w));
+}
+
+void ImprimirRodape(ArquivoPorta& F, int& Linha, const tImpressora& Imp) {
+  const int w = LarguraImpressora(Imp);
+  const QString tracos = Replicar(QStringLiteral("-"), w);
+  ImprimirLinha(Linha, 0, Linha, F, Imp.DExpandido);
+  ImprimirLinha(Linha + 1, 0, Linha, F, tracos);
+  if (!DadosDaLojaLigados()) return;
+  for (const QString& mensagem : {MD->sCFG_M1RODCUP, MD->sCFG_M2RODCUP}) {
+    if (!EstaVazio(mensagem)) ImprimirLinha(Linha + 1, 0, Linha, F, AlinharTexto(mensagem, u'E', w, true));
+  }
+  if (!EstaVazio(MD->sCFG_M1RODCUP) || !EstaVazio(MD->sCFG_M2RODCUP)) ImprimirLinha(Linha + 1, 0, Linha, F, tracos);
+  ImprimirLinha(Linha + 1, 0, Linha, F, Centralizar(MD->sCFG_EMPRESARODCUP, w));
+  ImprimirLinha(Linha + 1, 0, Linha, F, tracos);
+}
