@@ -52,6 +52,8 @@ bool ControleInstancia::Primeira() const { return servidor_ && servidor_->isList
 
 void ControleInstancia::DefinirJanelaPrincipal(QWidget* janela) { janela_ = janela; }
 
+bool ControleInstancia::RespostaValida() const { return ProcessoVivo(respondeu_); }
+
 void ControleInstancia::VerificarInstanciaUnica() {
   // Taking the name is the test: only one listener can hold it. A holder that is gone between the
   // two steps leaves the name free for a second try.
@@ -115,7 +117,10 @@ void ControleInstancia::ProcessarMensagemInstancia(QLocalSocket* socket) {
     } else if (campos[0][0] == kResposta && socket == anterior_) {
       // An answer whose sender is gone (this copy ended it after getting past the marker) is
       // ignored: this copy is then the one that keeps running.
-      if (ProcessoVivo(remetente)) emit EncerramentoPedido();
+      if (ProcessoVivo(remetente)) {
+        respondeu_ = remetente;
+        emit EncerramentoPedido();
+      }
     }
   }
 }

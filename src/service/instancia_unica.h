@@ -35,6 +35,8 @@ class ControleInstancia final : public QObject {
   bool Primeira() const;
   // The window the running copy restores and brings to the front; it answers only once this is set.
   void DefinirJanelaPrincipal(QWidget* janela);
+  // True when the running copy answered and still runs (this copy did not end it meanwhile).
+  bool RespostaValida() const;
 
  signals:
   // This copy is the new one and the running copy answered: the program is to end.
@@ -54,4 +56,5 @@ class ControleInstancia final : public QObject {
   QLocalServer* servidor_ = nullptr;
   QLocalSocket* anterior_ = nullptr;  // this copy's link to the running copy
   QPointer<QWidget> janela_;
+  qint64 respondeu_ = 0;  // the process id of the running copy that answered
 };

@@ -9,7 +9,7 @@
 
 ProgramaPrincipal::ProgramaPrincipal(const QString& nomeInstancia)
     : mutexControl_(std::make_unique<ControleInstancia>(nomeInstancia)) {
-  QObject::connect(mutexControl_.get(), &ControleInstancia::EncerramentoPedido, [this] { PedirTermino(); });
+  QObject::connect(mutexControl_.get(), &ControleInstancia::EncerramentoPedido, [this] { AoResponderCopiaAnterior(); });
   encerramento_.DefinirGuarda([this] { mutexControl_.reset(); });
 }
 
@@ -28,6 +28,16 @@ void ProgramaPrincipal::Criar() {
     encerramento_.DefinirPoolTransacoes([] {
       if (MD) MD->FinalizarTransacoesDoPool();
     });
+    // When the data module ends the program (at the start: no terminal INI file, no terminal
+    // number, the marker held by another copy, an update running; later: an update), or the
+    // running copy answered meanwhile, the creation stops and the stop runs as on every other way
+    // out, freeing the data module, whose shutdown logs the end.
+    MD->EncerrarPrograma = [this] { PedirTermino(); };
+    if (PrepararModuloDados) PrepararModuloDados(*MD);
+    MD->DataModuleCreate();
+    if (respostaPendente_ && mutexControl_->RespostaValida()) PedirTermino();
+    if (terminoPedido_) return;
+    // The card, customer, delivery and table data modules come here, in that order.
 
     janela_ = new TfrmPrincipal();
     encerramento_.DefinirJanelaPrincipal([this] {
@@ -54,6 +64,18 @@ int ProgramaPrincipal::Executar() {
 }
 
 void ProgramaPrincipal::Encerrar() { encerramento_.Executar(); }
+
+// The running copy answered. While this copy is still starting, only the open box closes: the start
+// goes on, and the answer counts once it is over, unless the start ended that copy meanwhile (it got
+// past the marker); then this copy is the one that keeps running.
+void ProgramaPrincipal::AoResponderCopiaAnterior() {
+  if (janela_) {
+    PedirTermino();
+    return;
+  }
+  respostaPendente_ = true;
+  FecharCaixasAbertas();
+}
 
 void ProgramaPrincipal::PedirTermino() {
   terminoPedido_ = true;

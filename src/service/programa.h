@@ -3,12 +3,14 @@
 // data modules and last the main window; the message loop; and the stop in its order (see
 // encerramento.h) on every way out.
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "service/encerramento.h"
 #include "service/instancia_unica.h"
 
 class TfrmPrincipal;
+class TMD;
 
 class ProgramaPrincipal {
  public:
@@ -31,12 +33,18 @@ class ProgramaPrincipal {
   void PedirTermino();
   bool TerminoPedido() const { return terminoPedido_; }
 
+  // Runs on the main data module right before its start (tests point its folder elsewhere).
+  std::function<void(TMD&)> PrepararModuloDados;
+
   TfrmPrincipal* Janela() const { return janela_; }
   ControleInstancia* Guarda() const { return mutexControl_.get(); }
 
  private:
+  void AoResponderCopiaAnterior();
+
   EncerramentoPrograma encerramento_;
   std::unique_ptr<ControleInstancia> mutexControl_;
   TfrmPrincipal* janela_ = nullptr;
   bool terminoPedido_ = false;
+  bool respostaPendente_ = false;  // the running copy answered while this one was starting
 };

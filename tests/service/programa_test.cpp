@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTimer>
 
 #include "data/funcoes_log.h"
@@ -17,15 +18,24 @@ namespace {
 
 class ProgramaTeste : public ::testing::Test {
  protected:
+  // The terminal number "A1" is no number: the start ends before the marker (so it never ends
+  // other copies of the program on this machine) and the program runs on without a database.
   void SetUp() override {
     AplicacaoQt();
-    DefinirPastaLog(pasta.Caminho("Log/"));
     QDir().mkpath(pasta.Raiz() + "/c/quorinwin/Arquivos");
+    GravarArquivo(pasta.Caminho("programa/Quorin.Ini"), "[Configuracoes]\r\nServidor=\r\nLojaPadrao=1\r\n");
+    DefinirNumPdv("A1");
   }
   void TearDown() override { DefinirPastaLog(QString()); }
+  void DefinirNumPdv(const QByteArray& valor) {
+    GravarArquivo(pasta.Raiz() + "/c/QuorinWin/PDVQuorin/PDVQuorin.INI", "[Configuracoes]\r\nNumPDV=" + valor + "\r\n");
+  }
+  void Preparar(ProgramaPrincipal& programa) {
+    programa.PrepararModuloDados = [this](TMD& md) { md.PastaDoPrograma = pasta.Caminho("programa"); };
+  }
   QStringList LinhasDoLog() const {
     QStringList linhas;
-    for (const QByteArray& linha : LerArquivo(pasta.Caminho("Log/GerenciadorQuorinMobile.LOG")).split('\n')) {
+    for (const QByteArray& linha : LerArquivo(pasta.Caminho("programa/Log/GerenciadorQuorinMobile.LOG")).split('\n')) {
       if (!linha.trimmed().isEmpty()) linhas << QString::fromLatin1(linha.mid(20).trimmed());
     }
     return linhas;
@@ -38,6 +48,7 @@ class ProgramaTeste : public ::testing::Test {
 
 TEST_F(ProgramaTeste, CloseAnsweredNoThenYesEndsTheLoopAndStopsInOrder) {
   ProgramaPrincipal programa(nome);
+  Preparar(programa);
   programa.Criar();
   ASSERT_NE(programa.Janela(), nullptr);
   ASSERT_NE(MD, nullptr);
@@ -59,18 +70,37 @@ TEST_F(ProgramaTeste, CloseAnsweredNoThenYesEndsTheLoopAndStopsInOrder) {
   EXPECT_EQ(frmPrincipal, nullptr);
   EXPECT_EQ(MD, nullptr);
   EXPECT_EQ(programa.Guarda(), nullptr);
-  EXPECT_EQ(LinhasDoLog(), QStringList({">>> Iniciou o sistema", "<<< Finalizou o sistema"}));
+  EXPECT_EQ(LinhasDoLog(), QStringList({"Sistema Iniciado.", ">>> Iniciou o sistema", "<<< Finalizou o sistema",
+                                         "Sistema Encerrado."}));
 }
 
 TEST_F(ProgramaTeste, AProgramAskedToEndWhileStartingNeverRunsItsLoop) {
   ProgramaPrincipal programa(nome);
+  Preparar(programa);
   programa.Criar();
   programa.PedirTermino();
   EXPECT_EQ(programa.Executar(), 0);
   EXPECT_FALSE(programa.Janela()->isVisible());
   programa.Encerrar();
   EXPECT_EQ(MD, nullptr);
-  EXPECT_EQ(LinhasDoLog(), QStringList{">>> Iniciou o sistema"});
+  EXPECT_EQ(LinhasDoLog(), QStringList({"Sistema Iniciado.", ">>> Iniciou o sistema", "Sistema Encerrado."}));
+}
+
+TEST_F(ProgramaTeste, AStartThatEndsTheProgramMakesNoWindowAndStillStopsInOrder) {
+  QFile::remove(pasta.Raiz() + "/c/QuorinWin/PDVQuorin/PDVQuorin.INI");
+  {
+    ProgramaPrincipal programa(nome);
+    Preparar(programa);
+    programa.Criar();
+    EXPECT_TRUE(programa.TerminoPedido());
+    EXPECT_EQ(programa.Janela(), nullptr);
+    EXPECT_EQ(programa.Executar(), 0);
+  }
+  EXPECT_EQ(MD, nullptr);
+  EXPECT_EQ(LinhasDoLog(), QStringList({"Sistema Iniciado.", "Sistema Encerrado."}));
+  const auto mostrados = dialogos.Mostrados();
+  ASSERT_FALSE(mostrados.empty());
+  EXPECT_TRUE(mostrados.back().Texto.startsWith("Arquivo C:\\QuorinWin\\PDVQuorin\\PDVQuorin.INI"));
 }
 
 }  // namespace
