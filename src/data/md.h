@@ -15,12 +15,25 @@
 #include "data/cache_configuracoes.h"
 #include "data/consulta.h"
 #include "data/firebird.h"
+#include "data/item_agrupado.h"
+#include "data/tabela_venda.h"
 #include "platform/compartilhamento.h"
+#include "platform/moeda.h"
 
 // Pool slot selectors: 1 main transaction, 2 auxiliary, slot + 10 for pooled slots 1 to 50.
 constexpr quint8 kTransacaoPrincipal = 1;
 constexpr quint8 kTransacaoAuxiliar = 2;
 constexpr int kTamanhoPool = 50;
+
+// Terminal printer data; of these only ECF_ARREDONDAMENTO is set and read.
+struct tECFModelo {
+  qint32 ECF_CODIGO = 0;
+  qint16 ECF_MODELO = 0;
+  QString ECF_DESCRICAOMODELO;
+  bool ECF_TERMICA = false;
+  bool ECF_MFD = false;
+  qint16 ECF_ARREDONDAMENTO = 0;  // rounding of converted amounts: 0 truncate, 1 half up, 2 half to even
+};
 
 // Raised by CriarTransacao when no pool slot can be taken.
 class ErroPoolTransacoes : public std::runtime_error {
@@ -202,7 +215,63 @@ class TMD {
   // Shows the message window modally; true when closed with OK (modal result 6).
   bool ExibirMensagemSistema(const QString& Texto, const QString& Tipo, bool Alto, bool LigarTimer);
 
+  // ---- Terminal, cash, currency and sale data ----------------------------------------------------
+  // Look-ups run in the main transaction; a failed one is logged by Consultar and then reading its
+  // fields raises ErroDataset to the caller.
+  tECFModelo dDadosECF;
+
+  // dMenorDataAberta / dMaiorDataAberta = first and last open cash date of the store iLOJ_CODIGO
+  // (the zero date 30/12/1899 when none is open).
+  void ObterIntervaloCaixaAberto();
+  // iPDV_TVSCARTAO, the rounding mode, gb_PDVTrabNotaFiscCons, the open cash interval and
+  // iCAI_ABERTURA (the terminal's highest open cash-register opening in that interval).
+  void CarregarDadosPDV(int pdv);
+  // Sum of the sale's non-cancelled items, each its subtotal or unit price x quantity, cut to cents.
+  Moeda TotalVendaItem(int LOJ_CODIGO, const QDateTime& CAI_DATA, int VEN_CONTROLE);
+  // The currency's rate of that day (factor FM, 1 when not set, and value), each to 4 decimals.
+  bool CotacaoMoeda(int MOE_CODIGO, const QDateTime& Data, double& FM, double& Valor);
+  // ValorReal / Valor x FM to 4 decimals (halves to even), then to cents by the terminal's rounding
+  // mode. False without a rate (ValorMoeda unchanged) or with a rate of 0 or below (ValorMoeda 0).
+  // Defined with the receipt functions (printing/funcoes_compartilhadas), whose rounding it uses.
+  bool ConverterRealParaMoeda(int MOE_CODIGO, const QDateTime& Data, Moeda ValorReal, Moeda& ValorMoeda);
+  // The sale-type site code of card sales (the arguments are not read).
+  quint8 ObterTipoVendaSite(int TipoVenda, int TipoVendaManual);
+  // The terminal configured for a sale type in store 1; this copy's terminal when none is.
+  int RetornaPdvPorTipoVendaSite(int pi_CodiTipoVenda);
+  // An employee's name (true when it is not blank); pi_Transacao selects the transaction.
+  bool BuscaOperador(quint8 pi_Transacao, int pi_Codigo, QString& ps_nome);
+
+  // The sale tables: the sale of store iLojaPadrao and its details, read in ibtVenda (the items'
+  // details in ibtPrincipal). Opening raises the database's error to the caller.
+  void AbrirVenda(const QDateTime& CAI_DATA, int VEN_CONTROLE);
+  void FecharVenda();
+  // cdsVendaItem: filter "VIT_CANCELADO = 'N'" switched on (the sale's items that are not cancelled).
+  void FiltrarItensNaoCancelados();
+
+  TTabelaVenda cdsVenda{"cdsVenda"};
+  TTabelaVenda cdsVendaItem{"cdsVendaItem", cdsVenda, kChaveVenda};
+  TTabelaVenda cdsVendaFinal{"cdsVendaFinal", cdsVenda, kChaveVenda};
+  TTabelaVenda cdsVendaBalcao{"cdsVendaBalcao", cdsVenda, kChaveVenda};
+  TTabelaVenda cdsVendaDelivery{"cdsVendaDelivery", cdsVenda, kChaveVenda};
+  TTabelaVenda cdsVendaMesa{"cdsVendaMesa", cdsVenda, kChaveVenda};
+  TTabelaVenda cdsVendaCartao{"cdsVendaCartao", cdsVenda, kChaveVenda};
+  TTabelaVenda cdsVendaCredito{"cdsVendaCredito", cdsVenda, kChaveVenda};
+  TTabelaVenda cdsVendaItemObs{"cdsVendaItemObs", cdsVendaItem, kChaveItem};
+  TTabelaVenda cdsVendaItemTransfMesa{"cdsVendaItemTransfMesa", cdsVendaItem, kChaveItem};
+  TTabelaVenda cdsVendaItemJuncao{"cdsVendaItemJuncao", cdsVendaItem, kChaveItem};
+  TTabelaVenda cdsVendaItemTransfCartao{"cdsVendaItemTransfCartao", cdsVendaItem, kChaveItem};
+
+  // ---- Receipt item grouping ------------------------------------------------------------------------
+  // Rebuilds cdsItemAgrupado for the sale: equal plain items (product, level, unit price) as one
+  // line, composite parts and combined items one line each; ordered by "Ordem", on its first row.
+  // TipoVendaSite takes the VIT_TIPOVENDASITE of the last line appended (kept when there is none).
+  void AgruparVendaItem(int LOJ_CODIGO, const QDateTime& CAI_DATA, int VEN_CONTROLE, int& TipoVendaSite);
+  TTabelaItemAgrupado cdsItemAgrupado;
+
  private:
+  inline static const QStringList kChaveVenda{"LOJ_CODIGO", "CAI_DATA", "VEN_CONTROLE"};
+  inline static const QStringList kChaveItem{"LOJ_CODIGO", "CAI_DATA", "VEN_CONTROLE", "VIT_NUMLANCTO"};
+
   struct Slot {
     bool Livre = false;
     std::unique_ptr<FbTransacao> Transacao;

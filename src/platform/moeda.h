@@ -10,9 +10,20 @@ class Moeda {
   constexpr Moeda() = default;
   static constexpr Moeda DeEscalado(qint64 decimosMilesimos) { return Moeda(decimosMilesimos); }
   static constexpr Moeda DeInteiro(qint64 unidades) { return Moeda(unidades * kEscala); }
+  // The nearest four-decimal value of a floating-point number, read as the decimal its shortest
+  // text shows (halves to even).
+  static Moeda DeReal(double valor);
+  // valor x multiplicador / divisor, worked out exactly and rounded once to four decimals with
+  // halves to even (a zero divisor gives 0).
+  static Moeda Proporcao(Moeda valor, Moeda multiplicador, Moeda divisor);
 
   constexpr qint64 Escalado() const { return valor_; }
   constexpr double ComoReal() const { return static_cast<double>(valor_) / kEscala; }
+
+  // The value times a quantity, rounded to four decimals with halves to even. The quantity is
+  // taken as the decimal number its shortest text shows (0.1 is one tenth, not its binary
+  // neighbour), so 3 x 0.1 of 10.0000 is exactly 3.0000.
+  Moeda MultiplicadoPor(double quantidade) const;
 
   constexpr Moeda operator+(Moeda o) const { return Moeda(valor_ + o.valor_); }
   constexpr Moeda operator-(Moeda o) const { return Moeda(valor_ - o.valor_); }

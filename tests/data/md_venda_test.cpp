@@ -1,0 +1,168 @@
+#include <QThread>
+
+#include "support/md_teste.h"
+
+namespace {
+
+QDateTime Dia(int ano, int mes, int dia) { return QDateTime(QDate(ano, mes, dia), QTime(0, 0)); }
+
+const QDateTime kZero = Dia(1899, 12, 30);
+
+// Terminal 7 of store 1; its openings on the store's cash dates.
+const char kTerminal[] = R"(
+insert into CADPDV (LOJ_CODIGO, PDV_CODIGO, PDV_TIPOEMISSAOMID, PDV_TVSCARTAO) values (1, 7, 1, 21);
+insert into CADPDV (LOJ_CODIGO, PDV_CODIGO, PDV_TIPOEMISSAOMID, PDV_TVSCARTAO) values (1, 8, 2, 22);
+insert into CADPDV (LOJ_CODIGO, PDV_CODIGO, PDV_TIPOEMISSAOMID, PDV_TVSCARTAO) values (2, 9, 1, 23);
+)";
+
+class TerminalCash : public MDTeste {
+ protected:
+  QStringList ScriptsExtras() const override { return {kTerminal}; }
+  void SetUp() override {
+    MDTeste::SetUp();
+    md->iLOJ_CODIGO = 1;
+  }
+  void Caixa(const char* data, const char* aberto = "S", int loja = 1) {
+    ExecutarNoOutro(QString("insert into CAIXASITUACAO (LOJ_CODIGO, CAI_DATA, CAI_ABERTO) values (%1, '%2', '%3')")
+                        .arg(loja).arg(data, aberto));
+  }
+  void Abertura(const char* data, int pdv, int abertura, const char* situacao = "A") {
+    ExecutarNoOutro(QString("insert into CAIXA (LOJ_CODIGO, CAI_DATA, PDV_CODIGO, CAI_ABERTURA, CAI_SITUACAO)"
+                            " values (1, '%1', %2, %3, '%4')")
+                        .arg(data).arg(pdv).arg(abertura).arg(situacao));
+  }
+};
+
+TEST_F(TerminalCash, OpenCashIntervalSpansTheStoresOpenDates) {
+  Caixa("2024-03-02");
+  Caixa("2024-03-01");
+  Caixa("2024-02-20", "N");        // closed
+  Caixa("2024-01-10", "S", 2);     // another store
+  md->ObterIntervaloCaixaAberto();
+  EXPECT_EQ(md->dMenorDataAberta, Dia(2024, 3, 1));
+  EXPECT_EQ(md->dMaiorDataAberta, Dia(2024, 3, 2));
+}
+
+TEST_F(TerminalCash, OneOpenDateIsBothEndsAndNoneIsTheZeroDate) {
+  md->ObterIntervaloCaixaAberto();
+  EXPECT_EQ(md->dMenorDataAberta, kZero);
+  EXPECT_EQ(md->dMaiorDataAberta, kZero);
+  Caixa("2024-03-05");
+  md->ObterIntervaloCaixaAberto();
+  EXPECT_EQ(md->dMenorDataAberta, Dia(2024, 3, 5));
+  EXPECT_EQ(md->dMaiorDataAberta, Dia(2024, 3, 5));
+}
+
+TEST_F(TerminalCash, OpeningNumberIsTheTerminalsHighestOpenOneInTheInterval) {
+  Caixa("2024-03-01");
+  Caixa("2024-03-02");
+  Abertura("2024-03-01", 7, 3);
+  Abertura("2024-03-02", 7, 4);
+  Abertura("2024-03-02", 7, 9, "F");   // closed
+  Abertura("2024-03-03", 7, 12);       // after the interval
+  Abertura("2024-03-02", 8, 30);       // another terminal
+  md->CarregarDadosPDV(7);
+  EXPECT_EQ(md->iCAI_ABERTURA, 4);
+  EXPECT_EQ(md->dMaiorDataAberta, Dia(2024, 3, 2));
+}
+
+TEST_F(TerminalCash, NoOpenCashGivesOpeningZero) {
+  md->iCAI_ABERTURA = 5;
+  Abertura("2024-03-02", 7, 4);
+  md->CarregarDadosPDV(7);
+  EXPECT_EQ(md->iCAI_ABERTURA, 0);
+}
+
+struct CasoTerminal {
+  int pdv;
+  int arredondamento;
+  int tvsCartao;
+};
+
+class TerminalRounding : public TerminalCash, public ::testing::WithParamInterface<CasoTerminal> {};
+
+TEST_P(TerminalRounding, EmissionType1TruncatesEverythingElseRoundsHalfUp) {
+  const CasoTerminal c = GetParam();
+  md->dDadosECF.ECF_ARREDONDAMENTO = 7;
+  md->CarregarDadosPDV(c.pdv);
+  EXPECT_EQ(md->dDadosECF.ECF_ARREDONDAMENTO, c.arredondamento);
+  EXPECT_EQ(md->iPDV_TVSCARTAO, c.tvsCartao);
+  EXPECT_TRUE(md->gb_PDVTrabNotaFiscCons);
+}
+
+// Terminal 9 exists only in store 2: the terminal look-up is always in store 1.
+INSTANTIATE_TEST_SUITE_P(CarregarDadosPDV, TerminalRounding,
+                         ::testing::Values(CasoTerminal{7, 0, 21}, CasoTerminal{8, 1, 22}, CasoTerminal{9, 1, 0},
+                                           CasoTerminal{99, 1, 0}));
+
+TEST_F(TerminalCash, FailedLookUpRaisesToTheCaller) {
+  ExecutarNoOutro("drop table CAIXASITUACAO");
+  EXPECT_THROW(md->ObterIntervaloCaixaAberto(), ErroDataset);
+  EXPECT_TRUE(MainLog().contains("Consultar"));
+}
+
+// ---- items total ----------------------------------------------------------------------------
+
+const char kItens[] = R"(
+insert into VENDAITEM (LOJ_CODIGO, CAI_DATA, VEN_CONTROLE, VIT_NUMLANCTO, PRO_CODIGO, VIT_VLRUNIT, VIT_QTDE, VIT_SUBTOTAL, VIT_CANCELADO)
+  values (1, '2024-03-01', 10, 1, 1, 12.5, 2, 25, 'N');
+insert into VENDAITEM (LOJ_CODIGO, CAI_DATA, VEN_CONTROLE, VIT_NUMLANCTO, PRO_CODIGO, VIT_VLRUNIT, VIT_QTDE, VIT_SUBTOTAL, VIT_CANCELADO)
+  values (1, '2024-03-01', 10, 2, 2, 3.45, 3, null, 'N');
+insert into VENDAITEM (LOJ_CODIGO, CAI_DATA, VEN_CONTROLE, VIT_NUMLANCTO, PRO_CODIGO, VIT_VLRUNIT, VIT_QTDE, VIT_SUBTOTAL, VIT_CANCELADO)
+  values (1, '2024-03-01', 10, 3, 2, 100, 1, 100, 'S');
+insert into VENDAITEM (LOJ_CODIGO, CAI_DATA, VEN_CONTROLE, VIT_NUMLANCTO, PRO_CODIGO, VIT_VLRUNIT, VIT_QTDE, VIT_SUBTOTAL, VIT_CANCELADO)
+  values (1, '2024-03-02', 10, 1, 2, 100, 1, 100, 'N');
+)";
+
+class ItemsTotal : public MDTeste {
+ protected:
+  QStringList ScriptsExtras() const override { return {kItens}; }
+};
+
+TEST_F(ItemsTotal, SubtotalsOrUnitPriceTimesQuantityWithoutCancelledItems) {
+  // 25.00 + 3 x 3.45; the cancelled item and the other day's sale stay out.
+  EXPECT_EQ(md->TotalVendaItem(1, Dia(2024, 3, 1), 10), Moeda::DeEscalado(353500));
+  ExecutarNoOutro("update VENDAITEM set VIT_SUBTOTAL = 10 where VIT_NUMLANCTO = 2 and CAI_DATA = '2024-03-01'");
+  EXPECT_EQ(md->TotalVendaItem(1, Dia(2024, 3, 1), 10), Moeda::DeInteiro(35));
+}
+
+TEST_F(ItemsTotal, SaleWithoutItemsTotalsZero) {
+  EXPECT_EQ(md->TotalVendaItem(1, Dia(2024, 3, 1), 11), Moeda());
+}
+
+// ---- terminal of a sale type, employee -------------------------------------------------------
+
+const char kTiposVenda[] = R"(
+insert into CONFIGTIPOVENDAPDV (LOJ_CODIGO, TPV_CODIGO, PDV_CODIGO) values (1, 5, 12);
+insert into CONFIGTIPOVENDAPDV (LOJ_CODIGO, TPV_CODIGO, PDV_CODIGO) values (1, 6, null);
+insert into CONFIGTIPOVENDAPDV (LOJ_CODIGO, TPV_CODIGO, PDV_CODIGO) values (2, 7, 14);
+insert into CADFUNCIONARIO (LOJ_CODIGO, FUN_CODIGO, FUN_NOME) values (3, 4, 'MARIA');
+insert into CADFUNCIONARIO (LOJ_CODIGO, FUN_CODIGO, FUN_NOME) values (3, 5, '   ');
+insert into CADFUNCIONARIO (LOJ_CODIGO, FUN_CODIGO, FUN_NOME) values (1, 4, 'JOSE');
+)";
+
+class SaleTypeTerminal : public MDTeste {
+ protected:
+  QStringList ScriptsExtras() const override { return {kTiposVenda}; }
+};
+
+TEST_F(SaleTypeTerminal, ConfiguredTerminalOfStoreOneElseThisCopysTerminal) {
+  md->iPDV_CODIGO = 3;
+  md->iLOJ_CODIGO = 2;  // the look-up ignores the store code
+  EXPECT_EQ(md->RetornaPdvPorTipoVendaSite(5), 12);
+  EXPECT_EQ(md->RetornaPdvPorTipoVendaSite(6), 0);  // a row without a terminal
+  EXPECT_EQ(md->RetornaPdvPorTipoVendaSite(7), 3);  // configured only in store 2
+  EXPECT_EQ(md->RetornaPdvPorTipoVendaSite(8), 3);
+}
+
+TEST_F(SaleTypeTerminal, EmployeeNameOfTheStore) {
+  md->iLOJ_CODIGO = 3;
+  QString nome = "x";
+  EXPECT_TRUE(md->BuscaOperador(kTransacaoPrincipal, 4, nome));
+  EXPECT_EQ(nome, "MARIA");
+  EXPECT_FALSE(md->BuscaOperador(kTransacaoAuxiliar, 5, nome));  // a blank name
+  EXPECT_FALSE(md->BuscaOperador(kTransacaoPrincipal, 0, nome));
+  EXPECT_EQ(nome, "");
+}
+
+}  // namespace
