@@ -215,6 +215,9 @@ class TMD {
   // Shows the message window modally; true when closed with OK (modal result 6).
   bool ExibirMensagemSistema(const QString& Texto, const QString& Tipo, bool Alto, bool LigarTimer);
 
+  // The standard error box of an error nothing handled (also for the small data modules' creation).
+  static void ErroNaoTratado(const std::exception& erro);
+
   // ---- Terminal, cash, currency and sale data ----------------------------------------------------
   // Look-ups run in the main transaction; a failed one is logged by Consultar and then reading its
   // fields raises ErroDataset to the caller.
@@ -288,11 +291,9 @@ class TMD {
   void CarregarDadosLoja();
   static void TerminarAplicacaoPadrao();
 
-  // The boxes of the start and of the refresh: warning, information, and the standard error box
-  // of an error nothing handled.
+  // The boxes of the start and of the refresh: warning and information.
   static void Aviso(const QString& texto);
   static void Informacao(const QString& texto);
-  static void ErroNaoTratado(const std::exception& erro);
   static QString MensagemDoErro(const std::exception& erro);
 
   // Start-up and updater steps.

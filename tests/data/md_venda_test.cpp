@@ -1,6 +1,7 @@
 #include <QThread>
 
-#include "support/md_teste.h"
+#include "support/configuracao_teste.h"
+#include "support/md_global_teste.h"
 
 namespace {
 
@@ -163,6 +164,117 @@ TEST_F(SaleTypeTerminal, EmployeeNameOfTheStore) {
   EXPECT_FALSE(md->BuscaOperador(kTransacaoAuxiliar, 5, nome));  // a blank name
   EXPECT_FALSE(md->BuscaOperador(kTransacaoPrincipal, 0, nome));
   EXPECT_EQ(nome, "");
+}
+
+}  // namespace
+
+namespace {
+
+// ---- currency conversion ----------------------------------------------------------------------
+
+const char kCotacoes[] = R"(
+insert into CONVERSAOMOEDA (LOJ_CODIGO, MOE_CODIGO, CON_DATA, CON_FM, CON_VALOR) values (1, 2, '2024-03-01', null, 5);
+insert into CONVERSAOMOEDA (LOJ_CODIGO, MOE_CODIGO, CON_DATA, CON_FM, CON_VALOR) values (1, 3, '2024-03-01', 1, 0);
+insert into CONVERSAOMOEDA (LOJ_CODIGO, MOE_CODIGO, CON_DATA, CON_FM, CON_VALOR) values (1, 4, '2024-03-01', 1, 3);
+insert into CONVERSAOMOEDA (LOJ_CODIGO, MOE_CODIGO, CON_DATA, CON_FM, CON_VALOR) values (1, 5, '2024-03-01', 2.5, 2);
+insert into CONVERSAOMOEDA (LOJ_CODIGO, MOE_CODIGO, CON_DATA, CON_FM, CON_VALOR) values (2, 6, '2024-03-01', 1, 2);
+)";
+
+class CurrencyConversion : public MDGlobalTeste {
+ protected:
+  QStringList ScriptsExtras() const override { return {kCotacoes}; }
+  void SetUp() override {
+    MDGlobalTeste::SetUp();
+    md->dDadosECF.ECF_ARREDONDAMENTO = 1;
+  }
+  const QDateTime dia = QDateTime(QDate(2024, 3, 1), QTime(0, 0));
+};
+
+TEST_F(CurrencyConversion, RateWithoutFactorDividesTheAmount) {
+  double fm = -1, valor = -1;
+  EXPECT_TRUE(md->CotacaoMoeda(2, dia, fm, valor));
+  EXPECT_DOUBLE_EQ(fm, 1);
+  EXPECT_DOUBLE_EQ(valor, 5);
+  Moeda convertido;
+  EXPECT_TRUE(md->ConverterRealParaMoeda(2, dia, Moeda::DeInteiro(100), convertido));
+  EXPECT_EQ(convertido, Moeda::DeInteiro(20));
+}
+
+TEST_F(CurrencyConversion, ZeroRateGivesZeroAndFalse) {
+  Moeda convertido = Moeda::DeInteiro(9);
+  EXPECT_FALSE(md->ConverterRealParaMoeda(3, dia, Moeda::DeInteiro(100), convertido));
+  EXPECT_EQ(convertido, Moeda());
+}
+
+TEST_F(CurrencyConversion, NoRateLeavesTheAmountAsItWas) {
+  Moeda convertido = Moeda::DeInteiro(9);
+  double fm = -1, valor = -1;
+  EXPECT_FALSE(md->CotacaoMoeda(2, dia.addDays(1), fm, valor));
+  EXPECT_EQ(fm, 0);
+  EXPECT_EQ(valor, 0);
+  EXPECT_FALSE(md->ConverterRealParaMoeda(2, dia.addDays(1), Moeda::DeInteiro(100), convertido));
+  EXPECT_FALSE(md->ConverterRealParaMoeda(6, dia, Moeda::DeInteiro(100), convertido));  // store 2's rate
+  EXPECT_EQ(convertido, Moeda::DeInteiro(9));
+}
+
+TEST_F(CurrencyConversion, ConvertedAmountIsRoundedByTheTerminalsMode) {
+  Moeda convertido;
+  // 2 / 3 = 0.6667 to four decimals: half up gives 0.67, truncation 0.66.
+  EXPECT_TRUE(md->ConverterRealParaMoeda(4, dia, Moeda::DeInteiro(2), convertido));
+  EXPECT_EQ(convertido, Moeda::DeEscalado(6700));
+  md->dDadosECF.ECF_ARREDONDAMENTO = 0;
+  EXPECT_TRUE(md->ConverterRealParaMoeda(4, dia, Moeda::DeInteiro(2), convertido));
+  EXPECT_EQ(convertido, Moeda::DeEscalado(6600));
+  // The factor multiplies: 10.01 / 2 x 2.5 = 12.5125, to cents 12.51.
+  EXPECT_TRUE(md->ConverterRealParaMoeda(5, dia, Moeda::DeEscalado(100100), convertido));
+  EXPECT_EQ(convertido, Moeda::DeEscalado(125100));
+}
+
+// ---- sale-type site of card sales ------------------------------------------------------------
+
+const char kAberturas[] = R"(
+insert into CONFIGTIPOVENDASITEABERTURA (LOJ_CODIGO, CTV_ABERTURA, CTV_TVSBALCAO, CTV_TVSCARTAO) values (1, 4, 1, 31);
+insert into CONFIGTIPOVENDASITEABERTURA (LOJ_CODIGO, CTV_ABERTURA, CTV_TVSBALCAO, CTV_TVSCARTAO) values (2, 5, 1, 32);
+)";
+
+struct CasoSite {
+  const char* tipoVendaPdv;
+  const char* tipoVendaAbertura;
+  int abertura;
+  int esperado;
+};
+
+class SaleTypeSite : public MDTeste, public ::testing::WithParamInterface<CasoSite> {
+ protected:
+  QStringList ScriptsExtras() const override { return {kAberturas}; }
+};
+
+TEST_P(SaleTypeSite, ConfigurationThenTerminalThenOpening) {
+  const CasoSite c = GetParam();
+  configuracao_teste::Definir(*md, {{"CFG_TVSCARTAO", "11"},
+                                    {"CFG_TIPOVENDAPDV", c.tipoVendaPdv},
+                                    {"CFG_TIPOVENDAABERTURA", c.tipoVendaAbertura}});
+  md->iPDV_TVSCARTAO = 21;
+  md->iCAI_ABERTURA = c.abertura;
+  EXPECT_EQ(md->ObterTipoVendaSite(4, 0), c.esperado);
+}
+
+INSTANTIATE_TEST_SUITE_P(ObterTipoVendaSite, SaleTypeSite,
+                         ::testing::Values(CasoSite{"N", "N", 4, 11}, CasoSite{"s", "N", 4, 21},
+                                           CasoSite{"S", "S", 4, 31}, CasoSite{"N", "s", 4, 31},
+                                           CasoSite{"S", "S", 5, 0},  // the opening of store 2 only
+                                           CasoSite{"", "", 4, 11}));
+
+
+}  // namespace
+
+namespace {
+
+class SaleTypeSiteKeys : public MDTeste {};
+
+TEST_F(SaleTypeSiteKeys, MissingKeyRaisesTheCachesError) {
+  configuracao_teste::Definir(*md, {{"CFG_TVSCARTAO", "11"}});
+  EXPECT_THROW(md->ObterTipoVendaSite(4, 0), ErroDataset);
 }
 
 }  // namespace
