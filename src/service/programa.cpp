@@ -3,6 +3,10 @@
 #include <QApplication>
 
 #include "data/md.h"
+#include "data/md_cartao.h"
+#include "data/md_cliente.h"
+#include "data/md_delivery.h"
+#include "data/md_mesa.h"
 #include "data/md_log_cloud.h"
 #include "service/dialogos_qt.h"
 #include "service/principal.h"
@@ -37,7 +41,24 @@ void ProgramaPrincipal::Criar() {
     MD->DataModuleCreate();
     if (respostaPendente_ && mutexControl_->RespostaValida()) PedirTermino();
     if (terminoPedido_) return;
-    // The card, customer, delivery and table data modules come here, in that order.
+    // The card, customer, delivery and table data modules, in that order (freed in reverse).
+    mdCartao = new TmdCartao();
+    encerramento_.AdicionarModuloDados([] {
+      delete mdCartao;
+      mdCartao = nullptr;
+    });
+    mdCliente = new TmdCliente();
+    encerramento_.AdicionarModuloDados([] {
+      delete mdCliente;
+      mdCliente = nullptr;
+    });
+    new TmdDelivery();  // registers itself as mdDelivery
+    encerramento_.AdicionarModuloDados([] { delete mdDelivery; });
+    mdMesa = new TmdMesa();
+    encerramento_.AdicionarModuloDados([] {
+      delete mdMesa;
+      mdMesa = nullptr;
+    });
 
     janela_ = new TfrmPrincipal();
     encerramento_.DefinirJanelaPrincipal([this] {

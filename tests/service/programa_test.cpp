@@ -9,6 +9,10 @@
 
 #include "data/funcoes_log.h"
 #include "data/md.h"
+#include "data/md_cartao.h"
+#include "data/md_cliente.h"
+#include "data/md_delivery.h"
+#include "data/md_mesa.h"
 #include "service/principal.h"
 #include "support/aplicacao_qt.h"
 #include "support/arquivos_teste.h"
@@ -52,6 +56,10 @@ TEST_F(ProgramaTeste, CloseAnsweredNoThenYesEndsTheLoopAndStopsInOrder) {
   programa.Criar();
   ASSERT_NE(programa.Janela(), nullptr);
   ASSERT_NE(MD, nullptr);
+  EXPECT_NE(mdCartao, nullptr);
+  EXPECT_NE(mdCliente, nullptr);
+  EXPECT_NE(mdDelivery, nullptr);
+  EXPECT_NE(mdMesa, nullptr);
   EXPECT_EQ(frmPrincipal, programa.Janela());
   EXPECT_TRUE(programa.Guarda()->Primeira());
 
@@ -69,6 +77,10 @@ TEST_F(ProgramaTeste, CloseAnsweredNoThenYesEndsTheLoopAndStopsInOrder) {
   EXPECT_EQ(programa.Janela(), nullptr);
   EXPECT_EQ(frmPrincipal, nullptr);
   EXPECT_EQ(MD, nullptr);
+  EXPECT_EQ(mdCartao, nullptr);
+  EXPECT_EQ(mdCliente, nullptr);
+  EXPECT_EQ(mdDelivery, nullptr);
+  EXPECT_EQ(mdMesa, nullptr);
   EXPECT_EQ(programa.Guarda(), nullptr);
   EXPECT_EQ(LinhasDoLog(), QStringList({"Sistema Iniciado.", ">>> Iniciou o sistema", "<<< Finalizou o sistema",
                                          "Sistema Encerrado."}));
