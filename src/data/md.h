@@ -16,6 +16,7 @@
 #include "data/consulta.h"
 #include "data/firebird.h"
 #include "data/item_agrupado.h"
+#include "data/tabela_travamento.h"
 #include "data/tabela_venda.h"
 #include "platform/compartilhamento.h"
 #include "platform/moeda.h"
@@ -270,6 +271,10 @@ class TMD {
   // TipoVendaSite takes the VIT_TIPOVENDASITE of the last line appended (kept when there is none).
   void AgruparVendaItem(int LOJ_CODIGO, const QDateTime& CAI_DATA, int VEN_CONTROLE, int& TipoVendaSite);
   TTabelaItemAgrupado cdsItemAgrupado;
+
+  // ---- Handheld locks --------------------------------------------------------------------------
+  // Lock table of the handhelds (created empty; filled and emptied by the lock thread under Trava()).
+  TTabelaTravamento cdsTravamento;
 
  private:
   inline static const QStringList kChaveVenda{"LOJ_CODIGO", "CAI_DATA", "VEN_CONTROLE"};

@@ -93,6 +93,7 @@ void TMD::Encerrar() {
 void TMD::CriarTabelasMemoria() {
   // cdsImpressao, cdsImpressaoObs and cdsTravamento are made empty and open here, in this order, by
   // the code that owns them.
+  cdsTravamento.Limpar();
 }
 
 void TMD::DataModuleCreate() {

@@ -1,0 +1,138 @@
+#include "service/requisicao_travamento.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <chrono>
+#include <limits>
+#include <thread>
+
+#include "data/funcoes_texto.h"
+#include "platform/compartilhamento.h"
+
+namespace {
+
+// Tries of a request that cannot be read, and the pause between two of them. A request still
+// unreadable after them waits for the next pass, so the lock thread is never held by one file.
+constexpr int kTentativasLeitura = 3;
+constexpr int kPausaLeituraMs = 5;
+
+// Delphi-style Copy: Quantidade characters from the 1-based position; empty beyond the end.
+QString Colunas(const QString& Linha, int Inicio, int Quantidade) { return Linha.mid(Inicio - 1, Quantidade); }
+
+QString Campo(int Valor, int Largura) { return ZerosEsquerda(QString::number(Valor), Largura) + u'|'; }
+
+QStringList Linhas(const QByteArray& bytes) {
+  QByteArrayView dados(bytes);
+  if (dados.startsWith("\xEF\xBB\xBF")) dados = dados.sliced(3);
+  const QString texto = QStringDecoder(QStringDecoder::Utf8).decode(dados);
+  QStringList linhas;
+  qsizetype inicio = 0;
+  for (qsizetype i = 0; i < texto.size(); ++i) {
+    if (texto[i] != u'\r' && texto[i] != u'\n') continue;
+    linhas << texto.mid(inicio, i - inicio);
+    if (texto[i] == u'\r' && i + 1 < texto.size() && texto[i + 1] == u'\n') ++i;
+    inicio = i + 1;
+  }
+  if (inicio < texto.size()) linhas << texto.mid(inicio);
+  return linhas;
+}
+
+std::optional<LeituraRequisicao> LerUmaVez(const QString& caminho) {
+  if (ArquivoTravadoPorOutro(caminho)) return std::nullopt;  // its writer is not done with it
+  QFile arquivo(caminho);
+  if (!arquivo.open(QIODevice::ReadOnly)) return std::nullopt;
+  LeituraRequisicao leitura;
+  leitura.Modificacao = QFileInfo(arquivo).lastModified();
+  const QByteArray bytes = arquivo.readAll();
+  if (arquivo.error() != QFileDevice::NoError) return std::nullopt;
+  leitura.Linhas = Linhas(bytes);
+  return leitura;
+}
+
+}  // namespace
+
+int InteiroOuPadrao(const QString& Texto, int Padrao) {
+  qsizetype i = 0;
+  while (i < Texto.size() && Texto[i] == u' ') ++i;
+  bool negativo = false;
+  if (i < Texto.size() && (Texto[i] == u'-' || Texto[i] == u'+')) negativo = Texto[i++] == u'-';
+  if (i == Texto.size()) return Padrao;
+  qint64 valor = 0;
+  for (; i < Texto.size(); ++i) {
+    const char16_t c = Texto[i].unicode();
+    if (c < u'0' || c > u'9') return Padrao;
+    valor = valor * 10 + (c - u'0');
+    if (valor > qint64(std::numeric_limits<int>::max()) + 1) return Padrao;
+  }
+  if (negativo) valor = -valor;
+  if (valor > std::numeric_limits<int>::max()) return Padrao;
+  return static_cast<int>(valor);
+}
+
+RequisicaoTravamento LerRequisicaoTravamento(const QString& Linha) {
+  RequisicaoTravamento req;
+  req.Operacao = InteiroOuPadrao(Colunas(Linha, 1, 1), 0);
+  req.Pocket = InteiroOuPadrao(Colunas(Linha, 3, 2), 0);
+  req.Controle = InteiroOuPadrao(Colunas(Linha, 6, 10), 0);
+  req.Responder = Colunas(Linha, 17, 1) == u"1";
+  req.TipoVenda = InteiroOuPadrao(Colunas(Linha, 19, 3), 3);
+  return req;
+}
+
+QString TipoDoTravamento(int Operacao, int TipoVenda) {
+  switch (Operacao) {
+    case 1:
+    case 2:
+      return TipoVenda == 4 ? QStringLiteral("C") : QStringLiteral("M");
+    case 4:
+    case 5:
+    case 6:
+      return QStringLiteral("P");
+    default:
+      return QString();
+  }
+}
+
+RequisicaoSQL LerRequisicaoSQL(const QString& Linha) {
+  RequisicaoSQL req;
+  req.Pocket = InteiroOuPadrao(Colunas(Linha, 1, 2), 0);
+  req.Controle = InteiroOuPadrao(Colunas(Linha, 4, 10), 0);
+  req.Confirmar = Colunas(Linha, 15, 1) == u"1";
+  req.TipoVenda = InteiroOuPadrao(Colunas(Linha, 17, 3), 3);
+  req.SQLCriptografado = Linha.size() > 21 ? Colunas(Linha, 21, static_cast<int>(Linha.size()) - 21) : QString();
+  return req;
+}
+
+QString LinhaRetornoTravamento(const RequisicaoTravamento& Req, int Resultado) {
+  return Campo(Req.Operacao, 1) + Campo(Req.Pocket, 2) + Campo(Req.Controle, 10) + Campo(Resultado, 1) +
+         Campo(Req.TipoVenda, 3);
+}
+
+QString LinhaRetornoSQL(const RequisicaoSQL& Req, int Resultado) {
+  return Campo(Req.Pocket, 2) + Campo(Req.Controle, 10) + Campo(Resultado, 1) + Campo(Req.TipoVenda, 3);
+}
+
+NomesRetorno NomesDoRetorno(const QString& Pasta, const QString& Arquivo, const QString& Extensao) {
+  const QString temporario = SubstituirTexto(Arquivo.toUpper(), Extensao, QStringLiteral("TMP"));
+  return {Pasta + temporario, Pasta + SubstituirTexto(temporario, QStringLiteral("TMP"), QStringLiteral("RET"))};
+}
+
+bool GravarRetorno(const NomesRetorno& Nomes, const QString& Linha) {
+  QFile arquivo(Nomes.Temporario);
+  if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  const QByteArray bytes = "\xEF\xBB\xBF" + Linha.toUtf8() + "\r\n";
+  const bool gravou = arquivo.write(bytes) == bytes.size();
+  arquivo.close();
+  // QFile::rename refuses an existing destination, as the reply must not replace one not yet read.
+  return gravou && arquivo.error() == QFileDevice::NoError && QFile::rename(Nomes.Temporario, Nomes.Final);
+}
+
+std::optional<LeituraRequisicao> LerRequisicao(const QString& Caminho) {
+  for (int tentativa = 1; tentativa <= kTentativasLeitura; ++tentativa) {
+    if (auto leitura = LerUmaVez(Caminho)) return leitura;
+    if (!QFileInfo::exists(Caminho)) return std::nullopt;
+    if (tentativa < kTentativasLeitura) std::this_thread::sleep_for(std::chrono::milliseconds(kPausaLeituraMs));
+  }
+  return std::nullopt;
+}

@@ -1,0 +1,64 @@
+#include "service/thread_travamento.h"
+
+#include <QFileInfo>
+#include <exception>
+#include <functional>
+#include <mutex>
+
+#include "data/funcoes_log.h"
+#include "data/md.h"
+#include "platform/caminhos.h"
+#include "service/travamento.h"
+
+namespace {
+
+constexpr int kPausaMs = 50;
+const QString kCategoria = QStringLiteral("ThreadExecArquivo");
+
+QString Mensagem(std::exception_ptr falha) {
+  try {
+    std::rethrow_exception(falha);
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  } catch (...) {
+    return QStringLiteral("erro desconhecido");
+  }
+}
+
+// Every file of a mask, each handled under the data module's lock; a failure ends only the handling
+// of its own file.
+void TratarArquivos(TMD& md, const QString& pasta, const QString& mascara, const QString& inicio,
+                    const QString& operacao, const std::function<void(const QString&)>& tratar) {
+  const QStringList arquivos = ArquivosDaMascara(pasta + mascara);
+  if (arquivos.isEmpty()) return;
+  GravarLogCategoria(kCategoria, inicio);
+  for (const QString& caminho : arquivos) {
+    const QString nome = QFileInfo(caminho).fileName();
+    try {
+      std::lock_guard<std::mutex> trava(md.Trava());
+      tratar(nome);
+    } catch (...) {
+      GravarLog(operacao + " - Arquivo: " + nome + " Erro: " + Mensagem(std::current_exception()));
+    }
+  }
+  GravarLogCategoria(kCategoria, inicio + " - fim");
+}
+
+}  // namespace
+
+void TThreadTravamento::Execute() {
+  do {
+    try {
+      Passada();
+    } catch (...) {
+      // the loop ends only when told to stop
+    }
+  } while (!Pausar(kPausaMs));
+}
+
+void TThreadTravamento::Passada() {
+  TratarArquivos(md_, us_PathArq, "*.LCK", "TThreadTravamento", "TratarTravamento",
+                 [this](const QString& nome) { TratarTravamento(md_, us_PathArq, nome); });
+  TratarArquivos(md_, us_PathArq, "*.SQL", "TratarExecSQL", "TratarExecSQL",
+                 [this](const QString& nome) { TratarExecSQL(md_, us_PathArq, nome, chaveSQL_); });
+}

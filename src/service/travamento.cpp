@@ -1,0 +1,210 @@
+#include "service/travamento.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include "data/funcoes_log.h"
+#include "data/funcoes_texto.h"
+#include "data/md.h"
+#include "platform/caminhos.h"
+#include "platform/regional.h"
+#include "service/requisicao_travamento.h"
+
+namespace {
+
+const QString kCategoriaTravamento = QStringLiteral("Travamento");
+const QString kCategoriaExecucao = QStringLiteral("Execucao");
+
+QString N(int valor) { return QString::number(valor); }
+
+QString PastaLocal(const QString& Pasta) {
+  QString pasta = CaminhoLocal(Pasta);
+  if (!pasta.isEmpty() && !pasta.endsWith(u'/')) pasta += u'/';
+  return pasta;
+}
+
+// Makes the pre-sale's auxiliary row exist, so that its lock statement has a row to hold.
+void GarantirControleAuxiliar(TMD& md, int Controle) {
+  const QString loja = N(md.iLOJ_CODIGO);
+  std::unique_ptr<TConsulta> consulta;
+  const quint8 resultado = md.Consultar(
+      "SELECT PRV_CTRLALEAT FROM PREVENDACTRLAUX WHERE LOJ_CODIGO = " + loja + "  AND PRV_CTRLALEAT = " + N(Controle),
+      consulta, kTransacaoPrincipal);
+  if (resultado == 1 && consulta->IsEmpty()) {
+    md.ExecutarSQL("INSERT INTO    PREVENDACTRLAUX(LOJ_CODIGO, PRV_CTRLALEAT) VALUES (" + loja + "," + N(Controle) +
+                       " " + ")",
+                   3, kTransacaoPrincipal);
+  }
+}
+
+// Commits the transaction of a held lock, frees its slot and deletes its row.
+void Liberar(TMD& md, const RegistroTravamento& registro) {
+  md.ConfirmarTransacao(static_cast<quint8>(registro.Transacao + 10));
+  md.LiberarTransacao(registro.Transacao);
+  md.cdsTravamento.Apagar(registro.Tipo, registro.Controle);
+}
+
+// Operations 1 and 4: the reply's result, 1 when the pocket holds the lock.
+int Travar(TMD& md, const RequisicaoTravamento& req, const QString& tipo, QString& sLog) {
+  if (const RegistroTravamento* registro = md.cdsTravamento.Localizar(tipo, req.Controle)) {
+    sLog += " >> Registro Localizado";
+    if (registro->Pocket != req.Pocket) return 0;
+    sLog += " >> Já está travado para esse pocket";
+    return 1;
+  }
+  if (tipo == u"P") GarantirControleAuxiliar(md, req.Controle);
+  const QString sSQL = InstrucaoTravamento(tipo, md.iLOJ_CODIGO, req.Controle);
+  sLog += " >> Travar";
+  int slot = 0;  // stays 0 when no slot is free: nothing to roll back or free then
+  quint8 resultado = 0;
+  try {
+    slot = md.CriarTransacao();
+    resultado = md.ExecutarSQL(sSQL, 1, static_cast<quint8>(slot + 10));
+  } catch (const ErroPoolTransacoes&) {
+    resultado = 0;
+  }
+  if (resultado == 1) {
+    md.cdsTravamento.Acrescentar({static_cast<qint16>(req.Pocket), tipo, req.Controle, static_cast<qint16>(slot),
+                                  QDateTime::currentDateTime()});
+    sLog += " >> Transacao = " + N(slot + 10) + " | Controle = " + N(req.Controle);
+    return 1;
+  }
+  md.CancelarTransacao(static_cast<quint8>(slot + 10));
+  md.LiberarTransacao(slot);
+  sLog += " >> Transacao = " + N(slot + 10) + " >> Erro ao executar";
+  return 0;
+}
+
+// Operations 2, 5, 6 and every unknown one: an unlock; the reply's result is always 1.
+int Destravar(TMD& md, const RequisicaoTravamento& req, const QString& tipo, QString& sLog) {
+  sLog += " >> Destravar >> Controle = " + N(req.Controle) + " | Tipo = " + tipo;
+  const RegistroTravamento* registro = md.cdsTravamento.Localizar(tipo, req.Controle);
+  if (!registro) {
+    sLog += " >> Não Achou";
+    return 1;
+  }
+  sLog += " >> Achou";
+  if (registro->Pocket == req.Pocket || req.Pocket == 99) {
+    const RegistroTravamento copia = *registro;
+    Liberar(md, copia);
+    sLog += " >> Transacao = " + N(copia.Transacao + 10) + " | Pocket = " + N(req.Pocket);
+  } else {
+    sLog += " >> Pocket errado";
+  }
+  return 1;
+}
+
+void TratarRequisicaoTravamento(TMD& md, const QString& pasta, const QString& Arquivo, QString& sLog) {
+  const QString caminho = pasta + Arquivo;
+  const std::optional<LeituraRequisicao> leitura = LerRequisicao(caminho);
+  if (!leitura) return;  // left for the next pass
+  QFile::remove(caminho);
+  if (leitura->Linhas.isEmpty()) return;
+
+  const RequisicaoTravamento req = LerRequisicaoTravamento(leitura->Linhas.front());
+  sLog = "TratarTravamento >> Arquivo = " + Arquivo + " >> DataHora = " +
+         FormatarDataHora(QStringLiteral("dd/mm/yyyy hh:nn:ss"), leitura->Modificacao) +
+         " >> Operação = " + N(req.Operacao) + " >> Pocket = " + N(req.Pocket);
+  const QString tipo = TipoDoTravamento(req.Operacao, req.TipoVenda);
+
+  if (req.Operacao == 3) {
+    for (const RegistroTravamento& registro : md.cdsTravamento.DoPocket(static_cast<qint16>(req.Pocket)))
+      Liberar(md, registro);
+    return;
+  }
+  if (req.Pocket <= 0 || req.Controle <= 0) return;
+
+  const NomesRetorno nomes = NomesDoRetorno(pasta, Arquivo, QStringLiteral("LCK"));
+  if (req.Operacao == 1 || req.Operacao == 4) {
+    const int resultado = Travar(md, req, tipo, sLog);
+    GravarRetorno(nomes, LinhaRetornoTravamento(req, resultado));
+  } else {
+    const int resultado = Destravar(md, req, tipo, sLog);
+    if (req.Responder) GravarRetorno(nomes, LinhaRetornoTravamento(req, resultado));
+  }
+}
+
+// Statements that end or replace the transaction they run in would take the lock's transaction from
+// under it and leave the lock to nothing; a remote request may not run them.
+bool ControlaTransacao(const QString& sSQL) {
+  static const QRegularExpression padrao(QStringLiteral("^\\s*(COMMIT|ROLLBACK|SET\\s+TRANSACTION)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+  return padrao.match(sSQL).hasMatch();
+}
+
+}  // namespace
+
+QString InstrucaoTravamento(const QString& Tipo, int Loja, int Controle) {
+  if (Tipo == u"C")
+    return "UPDATE CADCARTAO    SET CAR_CODIGO = CAR_CODIGO WHERE LOJ_CODIGO = " + N(Loja) +
+           "  AND CAR_CODIGO = " + N(Controle);
+  if (Tipo == u"P")
+    return "UPDATE    PREVENDACTRLAUX SET    PRV_CTRLALEAT = PRV_CTRLALEAT WHERE    LOJ_CODIGO    = " + N(Loja) +
+           " AND " + "   PRV_CTRLALEAT = " + N(Controle);
+  return "UPDATE CADMESA    SET MES_CODIGO = MES_CODIGO WHERE LOJ_CODIGO = " + N(Loja) + "  AND MES_CODIGO = " +
+         N(Controle);
+}
+
+void TratarTravamento(TMD& md, const QString& Pasta, const QString& Arquivo) {
+  QString sLog;
+  try {
+    TratarRequisicaoTravamento(md, PastaLocal(Pasta), Arquivo, sLog);
+  } catch (...) {
+    if (!sLog.isEmpty()) GravarLogCategoria(kCategoriaTravamento, sLog);
+    throw;
+  }
+  if (!sLog.isEmpty()) GravarLogCategoria(kCategoriaTravamento, sLog);
+}
+
+void TratarExecSQL(TMD& md, const QString& Pasta, const QString& Arquivo, const QString& ChaveSQL) {
+  auto linha = [](const QString& texto) { GravarLogCategoria(kCategoriaExecucao, texto); };
+  const QString pasta = PastaLocal(Pasta);
+  const QString caminho = pasta + Arquivo;
+  linha(Arquivo);
+  const std::optional<LeituraRequisicao> leitura = LerRequisicao(caminho);
+  if (!leitura) return;  // left for the next pass
+  linha("Apagou arquivo = " + QString(QFile::remove(caminho) ? "Sim" : "Não"));
+  if (leitura->Linhas.isEmpty()) return;
+
+  const RequisicaoSQL req = LerRequisicaoSQL(leitura->Linhas.front());
+  linha("Abriu arquivo");
+  const bool temChave = !ChaveSQL.isEmpty();
+  const QString sSQL = temChave ? Descriptografar(req.SQLCriptografado, ChaveSQL) : QString();
+  if (temChave) linha("sSQL = " + sSQL);
+  linha("iPocket = " + N(req.Pocket) + " | (Mesa/Cartao) = " + N(req.Controle) + " | iTipoVend = " + N(req.TipoVenda) +
+        " | iControle = " + N(req.Controle));
+  if (req.Pocket <= 0 || req.Controle <= 0) return;
+
+  int resultado = 0;
+  const QString tipo = req.TipoVenda == 4 ? QStringLiteral("C") : QStringLiteral("M");
+  if (!temChave) {
+    GravarLog("TratarExecSQL - Arquivo: " + Arquivo +
+              " Erro: chave das requisições de SQL remoto não configurada; requisição recusada.");
+    resultado = 3;
+  } else if (const RegistroTravamento* registro = md.cdsTravamento.Localizar(tipo, req.Controle)) {
+    linha("Achou Travamento para esse controle");
+    if (registro->Pocket == req.Pocket) {
+      const quint8 selecao = static_cast<quint8>(registro->Transacao + 10);
+      if (ControlaTransacao(sSQL)) {
+        GravarLog("TratarExecSQL - Arquivo: " + Arquivo +
+                  " Erro: instrução de controle de transação não é aceita em requisição remota.");
+        resultado = 3;
+      } else {
+        resultado = md.ExecutarSQL(sSQL, 0, selecao);
+      }
+      if (resultado == 1 && req.Confirmar) {
+        // The commit ends the row lock with the work; the lock statement takes it again at once.
+        md.ConfirmarTransacaoMantendo(selecao);
+        md.ExecutarSQL(InstrucaoTravamento(tipo, md.iLOJ_CODIGO, req.Controle), 0, selecao);
+      }
+    } else {
+      linha("Não achou travamento para esse pocket");
+    }
+  } else {
+    linha("Não encontrou o pocket/mesa no travamento");
+  }
+
+  linha("iRetorno = " + N(resultado));
+  const bool gerou = GravarRetorno(NomesDoRetorno(pasta, Arquivo, QStringLiteral("SQL")), LinhaRetornoSQL(req, resultado));
+  linha("Gerou retorno = " + QString(gerou ? "Sim" : "Não"));
+}
