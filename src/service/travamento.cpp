@@ -62,6 +62,14 @@ int Travar(TMD& md, const RequisicaoTravamento& req, const QString& tipo, QStrin
     resultado = md.ExecutarSQL(sSQL, 1, static_cast<quint8>(slot + 10));
   } catch (const ErroPoolTransacoes&) {
     resultado = 0;
+  } catch (...) {
+    // A failure that ends the handling gives the slot back first.
+    try {
+      md.CancelarTransacao(static_cast<quint8>(slot + 10));
+    } catch (...) {
+    }
+    md.LiberarTransacao(slot);
+    throw;
   }
   if (resultado == 1) {
     md.cdsTravamento.Acrescentar({static_cast<qint16>(req.Pocket), tipo, req.Controle, static_cast<qint16>(slot),
