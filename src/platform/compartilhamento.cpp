@@ -9,6 +9,8 @@
 #include <QFile>
 
 #include <cerrno>
+#include <optional>
+#include <set>
 
 ArquivoExclusivo::~ArquivoExclusivo() { Fechar(); }
 
@@ -47,41 +49,74 @@ bool ArquivoExclusivo::Fechar() {
 
 namespace {
 
-// Some open descriptor of any process refers to the file (device, inode) with write access.
-bool AbertoParaEscrita(dev_t dispositivo, ino_t inode) {
+struct Identidade {
+  dev_t dispositivo;
+  ino_t inode;
+  bool operator<(const Identidade& o) const {
+    return dispositivo != o.dispositivo ? dispositivo < o.dispositivo : inode < o.inode;
+  }
+};
+
+// The files among `procurados` (device, inode) that some open descriptor of any process refers to
+// with write access; one look through /proc for them all.
+std::set<Identidade> AbertosParaEscrita(const std::set<Identidade>& procurados) {
+  std::set<Identidade> achados;
+  if (procurados.empty()) return achados;
   const QDir proc(QStringLiteral("/proc"));
   for (const QString& pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
     if (pid.isEmpty() || !pid[0].isDigit()) continue;
+    if (achados.size() == procurados.size()) break;
     const QString pastaFd = QStringLiteral("/proc/") + pid + QStringLiteral("/fd");
     for (const QString& fd : QDir(pastaFd).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
       struct stat st {};
       if (::stat(QFile::encodeName(pastaFd + u'/' + fd).constData(), &st) != 0) continue;
-      if (st.st_dev != dispositivo || st.st_ino != inode) continue;
+      const Identidade id{st.st_dev, st.st_ino};
+      if (!procurados.count(id) || achados.count(id)) continue;
       QFile info(QStringLiteral("/proc/") + pid + QStringLiteral("/fdinfo/") + fd);
       if (!info.open(QIODevice::ReadOnly)) continue;
       for (const QByteArray& linha : info.readAll().split('\n')) {
         if (!linha.startsWith("flags:")) continue;
         bool ok = false;
         const int modo = linha.mid(6).trimmed().toInt(&ok, 8) & O_ACCMODE;
-        if (ok && (modo == O_WRONLY || modo == O_RDWR)) return true;
+        if (ok && (modo == O_WRONLY || modo == O_RDWR)) achados.insert(id);
       }
     }
   }
-  return false;
+  return achados;
 }
 
 }  // namespace
 
-bool ArquivoTravadoPorOutro(const QString& caminho) {
-  const QByteArray nome = QFile::encodeName(caminho);
-  const int fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return errno != ENOENT && errno != ENOTDIR;  // exists but cannot be opened: in use
-  struct stat st {};
-  bool emUso = ::fstat(fd, &st) != 0;
-  if (!emUso) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) emUso = true;  // someone holds a lock
-    else ::flock(fd, LOCK_UN);
+bool ArquivoTravadoPorOutro(const QString& caminho) { return ArquivosTravadosPorOutro({caminho}).front(); }
+
+std::vector<bool> ArquivosTravadosPorOutro(const QStringList& caminhos) {
+  std::vector<bool> emUso(static_cast<size_t>(caminhos.size()), false);
+  std::vector<std::optional<Identidade>> identidades(emUso.size());
+  std::set<Identidade> procurados;
+  for (qsizetype i = 0; i < caminhos.size(); ++i) {
+    const QByteArray nome = QFile::encodeName(caminhos[i]);
+    const int fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+      emUso[i] = errno != ENOENT && errno != ENOTDIR;  // exists but cannot be opened: in use
+      continue;
+    }
+    struct stat st {};
+    bool travado = ::fstat(fd, &st) != 0;
+    if (!travado) {
+      if (::flock(fd, LOCK_EX | LOCK_NB) != 0) travado = true;  // someone holds a lock
+      else ::flock(fd, LOCK_UN);
+    }
+    ::close(fd);
+    if (travado) {
+      emUso[i] = true;
+    } else {
+      identidades[i] = Identidade{st.st_dev, st.st_ino};
+      procurados.insert(*identidades[i]);
+    }
   }
-  ::close(fd);
-  return emUso || AbertoParaEscrita(st.st_dev, st.st_ino);
+  const std::set<Identidade> abertos = AbertosParaEscrita(procurados);
+  for (size_t i = 0; i < emUso.size(); ++i) {
+    if (identidades[i] && abertos.count(*identidades[i])) emUso[i] = true;
+  }
+  return emUso;
 }

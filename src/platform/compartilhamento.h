@@ -8,6 +8,8 @@
 // the file as it was. Its descriptor is not handed to the processes the program starts.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 class ArquivoExclusivo {
  public:
@@ -38,3 +40,7 @@ class ArquivoExclusivo {
 // not lock). False for a missing file. Processes of other users whose descriptors cannot be read
 // are not seen.
 bool ArquivoTravadoPorOutro(const QString& caminho);
+
+// ArquivoTravadoPorOutro for several files with one look through the open descriptors: element i
+// tells about caminhos[i].
+std::vector<bool> ArquivosTravadosPorOutro(const QStringList& caminhos);

@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "data/funcoes_texto.h"
-#include "platform/compartilhamento.h"
 
 namespace {
 
@@ -39,7 +38,6 @@ QStringList Linhas(const QByteArray& bytes) {
 }
 
 std::optional<LeituraRequisicao> LerUmaVez(const QString& caminho) {
-  if (ArquivoTravadoPorOutro(caminho)) return std::nullopt;  // its writer is not done with it
   QFile arquivo(caminho);
   if (!arquivo.open(QIODevice::ReadOnly)) return std::nullopt;
   LeituraRequisicao leitura;

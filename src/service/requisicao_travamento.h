@@ -63,6 +63,7 @@ struct LeituraRequisicao {
   QStringList Linhas;
   QDateTime Modificacao;
 };
-// Reads a request, trying again a few times at once when it cannot be read: the file is missing or
-// cannot be opened, or its writer still holds it open. Empty when it stayed unreadable.
+// Reads a request, trying again a few times at once when it cannot be opened or read. Empty when it
+// stayed unreadable or is gone. (A request its writer still holds open is not handed here at all:
+// the lock thread leaves it for its next pass.)
 std::optional<LeituraRequisicao> LerRequisicao(const QString& Caminho);

@@ -16,13 +16,7 @@ const QString kCategoria = QStringLiteral("ThreadExecArquivo");
 }  // namespace
 
 void TThreadTeste::Execute() {
-  do {
-    try {
-      Passada();
-    } catch (...) {
-      // a probe never ends the thread
-    }
-  } while (!Pausar(kPausaMs));
+  RepetirAteParar(kPausaMs, [this] { Passada(); });
 }
 
 void TThreadTeste::Passada() {

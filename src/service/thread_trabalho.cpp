@@ -30,3 +30,13 @@ bool TThreadTrabalho::Pausar(int milissegundos) {
   std::unique_lock<std::mutex> guarda(mutex_);
   return sinal_.wait_for(guarda, std::chrono::milliseconds(milissegundos), [this] { return parar_.load(); });
 }
+
+void TThreadTrabalho::RepetirAteParar(int milissegundosPausa, const std::function<void()>& passada) {
+  do {
+    try {
+      passada();
+    } catch (...) {
+      // the pass is over; the next one comes after the pause
+    }
+  } while (!Pausar(milissegundosPausa));
+}

@@ -5,6 +5,7 @@
 #include <QString>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -32,6 +33,9 @@ class TThreadTrabalho {
   virtual void Execute() = 0;
   // Sleeps for the pause of a pass or until the stop is asked; true when the stop was asked.
   bool Pausar(int milissegundos);
+  // The polling loop of Execute: a pass, the pause, the stop flag, again. A failure that escapes a
+  // pass never ends the loop.
+  void RepetirAteParar(int milissegundosPausa, const std::function<void()>& passada);
 
   // Every class that derives from this one calls Parar() in its own destructor, so the loop never
   // runs on a half-destroyed object.

@@ -8,6 +8,7 @@
 #include "data/funcoes_log.h"
 #include "data/md.h"
 #include "platform/caminhos.h"
+#include "platform/compartilhamento.h"
 #include "service/travamento.h"
 
 namespace {
@@ -31,9 +32,13 @@ void TratarArquivos(TMD& md, const QString& pasta, const QString& mascara, const
                     const QString& operacao, const std::function<void(const QString&)>& tratar) {
   const QStringList arquivos = ArquivosDaMascara(pasta + mascara);
   if (arquivos.isEmpty()) return;
+  // A request its writer still holds open is not complete yet: it waits for the next pass. One look
+  // at the open files serves the whole batch, before the data module's lock is taken.
+  const std::vector<bool> emUso = ArquivosTravadosPorOutro(arquivos);
   GravarLogCategoria(kCategoria, inicio);
-  for (const QString& caminho : arquivos) {
-    const QString nome = QFileInfo(caminho).fileName();
+  for (qsizetype i = 0; i < arquivos.size(); ++i) {
+    if (emUso[static_cast<size_t>(i)]) continue;
+    const QString nome = QFileInfo(arquivos[i]).fileName();
     try {
       std::lock_guard<std::mutex> trava(md.Trava());
       tratar(nome);
@@ -47,13 +52,7 @@ void TratarArquivos(TMD& md, const QString& pasta, const QString& mascara, const
 }  // namespace
 
 void TThreadTravamento::Execute() {
-  do {
-    try {
-      Passada();
-    } catch (...) {
-      // the loop ends only when told to stop
-    }
-  } while (!Pausar(kPausaMs));
+  RepetirAteParar(kPausaMs, [this] { Passada(); });
 }
 
 void TThreadTravamento::Passada() {

@@ -57,6 +57,24 @@ TEST_F(ThreadTravamento, LockThenRemoteSqlOfOnePassThenUnlock) {
   EXPECT_EQ(linhas.mid(4, 2), (QStringList{"TThreadTravamento", "TThreadTravamento - fim"}));
 }
 
+TEST_F(ThreadTravamento, RequestStillHeldByItsWriterIsLeftForTheNextPass) {
+  TThreadTravamento passada(kPastaRequisicoes, *md, kChaveTeste);
+  QFile escritor(Caminho("a.LCK"));
+  ASSERT_TRUE(escritor.open(QIODevice::WriteOnly));
+  passada.Passada();  // still empty: an empty request would be deleted unanswered
+  escritor.write("1 05 0000000012");
+  escritor.flush();
+  passada.Passada();
+  EXPECT_EQ(Arquivos(), QStringList{"a.LCK"});
+  EXPECT_EQ(md->cdsTravamento.RecordCount(), 0);
+  EXPECT_TRUE(LinhasCategoria("Travamento").isEmpty());
+
+  escritor.write(" 1 003\r\n");
+  escritor.close();
+  passada.Passada();
+  EXPECT_EQ(Retorno("A.RET"), Bytes("1|05|0000000012|1|003|"));
+}
+
 TEST_F(ThreadTravamento, HeldLocksOutliveTheThreadUntilThePoolIsFinished) {
   Iniciar();
   Soltar("a.LCK", "1 05 0000000012 1 003");

@@ -240,22 +240,6 @@ TEST_F(Travamento, ReplyNamesChangeOnlyTheFileNameAndAnUnreadReplyIsNotReplaced)
   EXPECT_EQ(Retorno("B.TMP"), Bytes("2|05|0000000013|1|003|"));
 }
 
-TEST_F(Travamento, RequestStillHeldByItsWriterIsLeftForTheNextPass) {
-  QFile escritor(Caminho("a.LCK"));
-  ASSERT_TRUE(escritor.open(QIODevice::WriteOnly));
-  escritor.write("1 05 0000000012");
-  escritor.flush();
-  TratarTravamento(*md, kPastaRequisicoes, "a.LCK");
-  EXPECT_EQ(Arquivos(), QStringList{"a.LCK"});
-  EXPECT_EQ(md->cdsTravamento.RecordCount(), 0);
-  EXPECT_TRUE(LinhasCategoria("Travamento").isEmpty());
-
-  escritor.write(" 1 003\r\n");
-  escritor.close();
-  TratarTravamento(*md, kPastaRequisicoes, "a.LCK");
-  EXPECT_EQ(Retorno("A.RET"), Bytes("1|05|0000000012|1|003|"));
-}
-
 TEST_F(Travamento, VanishedRequestDoesNothing) {
   TratarTravamento(*md, kPastaRequisicoes, "sumiu.LCK");
   EXPECT_TRUE(Arquivos().isEmpty());
