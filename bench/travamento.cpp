@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
   // Through the running thread, one request at a time.
   std::vector<double> latencia;
   TThreadTravamento thread(kPasta, md, QStringLiteral("chave"));
-  thread.Iniciar();
+  thread.Start();
   for (int rodada = 0; rodada < kRodadasThread; ++rodada) {
     for (int operacao : {1, 2}) {
       for (int mesa = 1; mesa <= kMesas; ++mesa) {
@@ -129,7 +129,8 @@ int main(int argc, char** argv) {
       }
     }
   }
-  thread.Parar();
+  thread.Terminate();
+  thread.WaitFor();
   Relatar("appearance to final reply name, through the lock thread", latencia);
   std::printf("(the lock thread pauses 50 ms after each pass: about 25 ms of the latency is that pause)\n");
   md.FinalizarTransacoesDoPool();

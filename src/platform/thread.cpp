@@ -34,3 +34,15 @@ void TThread::Pausar(int milissegundos) {
   std::unique_lock trava(mutex_);
   acordar_.wait_for(trava, std::chrono::milliseconds(milissegundos), [this] { return terminado_.load(); });
 }
+
+void TThread::RepetirAteTerminar(int milissegundosPausa, const std::function<void()>& passada) {
+  for (;;) {
+    try {
+      passada();
+    } catch (...) {
+      // the pass is over; the next one comes after the pause
+    }
+    Pausar(milissegundosPausa);
+    if (Terminated()) return;
+  }
+}

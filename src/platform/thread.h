@@ -4,6 +4,7 @@
 // derived class overrides only its body, Execute.
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -28,6 +29,9 @@ class TThread {
   virtual void Execute() = 0;
   // Sleeps `milissegundos`, or less when Terminate is called meanwhile.
   void Pausar(int milissegundos);
+  // A polling body: a pass, the pause, the stop flag, again, until the flag is set. A failure that
+  // escapes a pass never ends the loop.
+  void RepetirAteTerminar(int milissegundosPausa, const std::function<void()>& passada);
 
  private:
   std::thread thread_;

@@ -15,9 +15,12 @@ constexpr int kPausaRenomearMs = 1500;
 const QString kCategoria = QStringLiteral("ThreadExecArquivo");
 }  // namespace
 
-void TThreadTeste::Execute() {
-  RepetirAteParar(kPausaMs, [this] { Passada(); });
+TThreadTeste::~TThreadTeste() {
+  Terminate();
+  WaitFor();
 }
+
+void TThreadTeste::Execute() { RepetirAteTerminar(kPausaMs, [this] { Passada(); }); }
 
 void TThreadTeste::Passada() {
   const QStringList arquivos = ArquivosDaMascara(us_PathArq + "*.TST");
@@ -39,6 +42,8 @@ void TThreadTeste::Responder(const QString& caminho) {
     if (QFile::rename(caminho, destino)) return;
     if (!QFileInfo::exists(caminho)) return;
     GravarLog("Erro ao renomear o arquivo: " + nome);
-    if (tentativa < kTentativasRenomear && Pausar(kPausaRenomearMs)) return;  // the stop leaves it for later
+    if (tentativa == kTentativasRenomear) return;
+    Pausar(kPausaRenomearMs);
+    if (Terminated()) return;  // left for the next run
   }
 }

@@ -1,12 +1,17 @@
 #pragma once
 // The probe thread: other programs drop "*.TST" files into the request folder to see that this
 // program is alive; each is answered by renaming it with ".RET" in place of ".TST".
-#include "service/thread_trabalho.h"
+#include <QString>
 
-class TThreadTeste final : public TThreadTrabalho {
+#include "platform/thread.h"
+
+class TThreadTeste final : public TThread {
  public:
-  explicit TThreadTeste(const QString& ps_PathArq) : TThreadTrabalho(ps_PathArq) {}
-  ~TThreadTeste() override { Parar(); }
+  explicit TThreadTeste(const QString& ps_PathArq) : us_PathArq(ps_PathArq) {}
+  // Stops the loop and waits for it before the fields it uses go.
+  ~TThreadTeste() override;
+
+  const QString us_PathArq;  // the request folder, ending with "\"
 
   // One pass over the folder (the loop runs it every 50 ms).
   void Passada();

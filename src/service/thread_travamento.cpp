@@ -51,9 +51,12 @@ void TratarArquivos(TMD& md, const QString& pasta, const QString& mascara, const
 
 }  // namespace
 
-void TThreadTravamento::Execute() {
-  RepetirAteParar(kPausaMs, [this] { Passada(); });
+TThreadTravamento::~TThreadTravamento() {
+  Terminate();
+  WaitFor();
 }
+
+void TThreadTravamento::Execute() { RepetirAteTerminar(kPausaMs, [this] { Passada(); }); }
 
 void TThreadTravamento::Passada() {
   TratarArquivos(md_, us_PathArq, "*.LCK", "TThreadTravamento", "TratarTravamento",

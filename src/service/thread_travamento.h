@@ -1,16 +1,21 @@
 #pragma once
 // The lock thread: every 50 ms it handles the handhelds' lock requests ("*.LCK") of the request
 // folder and then their remote-SQL requests ("*.SQL"), each under the data module's lock.
-#include "service/thread_trabalho.h"
+#include <QString>
+
+#include "platform/thread.h"
 
 class TMD;
 
-class TThreadTravamento final : public TThreadTrabalho {
+class TThreadTravamento final : public TThread {
  public:
   // `ChaveSQL` descrambles the remote-SQL statements (the program's settings, data/ajustes_programa.h).
   TThreadTravamento(const QString& ps_PathArq, TMD& md, const QString& ChaveSQL)
-      : TThreadTrabalho(ps_PathArq), md_(md), chaveSQL_(ChaveSQL) {}
-  ~TThreadTravamento() override { Parar(); }
+      : us_PathArq(ps_PathArq), md_(md), chaveSQL_(ChaveSQL) {}
+  // Stops the loop and waits for it before the fields it uses go.
+  ~TThreadTravamento() override;
+
+  const QString us_PathArq;  // the request folder, ending with "\"
 
   // One pass: the lock requests, then the remote-SQL requests.
   void Passada();

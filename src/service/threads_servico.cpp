@@ -2,10 +2,24 @@
 
 #include <utility>
 
+#include "data/ajustes_programa.h"
+#include "data/md.h"
+#include "service/thread_teste.h"
+#include "service/thread_travamento.h"
+
 namespace {
 
 // The probe, print and lock threads get the request folder; the kiosk supervisor does not.
-std::vector<ThreadsServico::Fabrica> FabricasDoPrograma() { return {}; }
+std::vector<ThreadsServico::Fabrica> FabricasDoPrograma() {
+  return {
+      [](const QString& pasta) -> std::unique_ptr<TThread> { return std::make_unique<TThreadTeste>(pasta); },
+      // The lock thread needs the data module; the remote-SQL key comes from the program's settings.
+      [](const QString& pasta) -> std::unique_ptr<TThread> {
+        if (!MD) return nullptr;
+        return std::make_unique<TThreadTravamento>(pasta, *MD, LerAjustesPrograma(MD->sPathExecApli).ChaveSQL);
+      },
+  };
+}
 
 }  // namespace
 

@@ -64,7 +64,7 @@ TEST_F(ThreadTeste, ProbeWhoseExtensionIsInOtherLettersIsLeftAlone) {
 
 TEST_F(ThreadTeste, RunningThreadAnswersAndRetriesWhileAnOldReplyIsInTheWay) {
   TThreadTeste teste("C:\\quorinwin\\Arquivos\\");
-  teste.Iniciar();
+  teste.Start();
   GravarArquivo(pasta + "A.TST", "a");
   EXPECT_TRUE(Esperar([&] { return QFile::exists(pasta + "A.RET"); }));
 
@@ -75,7 +75,8 @@ TEST_F(ThreadTeste, RunningThreadAnswersAndRetriesWhileAnOldReplyIsInTheWay) {
   QFile::remove(pasta + "B.RET");
   EXPECT_TRUE(Esperar([&] { return LerArquivo(pasta + "B.RET") == "nova"; }));
   EXPECT_FALSE(QFile::exists(pasta + "B.TST"));
-  teste.Parar();
+  teste.Terminate();
+  teste.WaitFor();
 }
 
 }  // namespace

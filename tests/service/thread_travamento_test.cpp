@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include "service/threads_servico.h"
 #include "service/travamento.h"
 #include "service/travamento_teste.h"
 
@@ -17,7 +18,7 @@ class ThreadTravamento : public Travamentos {
 
   void Iniciar(const QString& chave = kChaveTeste) {
     thread = std::make_unique<TThreadTravamento>(kPastaRequisicoes, *md, chave);
-    thread->Iniciar();
+    thread->Start();
   }
 
   // Waits (up to 10 s) for a file of the folder to appear, and reads it.
@@ -48,7 +49,8 @@ TEST_F(ThreadTravamento, LockThenRemoteSqlOfOnePassThenUnlock) {
   Soltar("solta.LCK", "2 05 0000000012 1 003\r\n");
   EXPECT_EQ(Esperar("SOLTA.RET"), Bytes("2|05|0000000012|1|003|"));
   EXPECT_TRUE(MesaLivre(12));
-  thread->Parar();
+  thread->Terminate();
+  thread->WaitFor();
 
   const QStringList linhas = LinhasCategoria("ThreadExecArquivo");
   ASSERT_GE(linhas.size(), 6);
@@ -79,7 +81,8 @@ TEST_F(ThreadTravamento, HeldLocksOutliveTheThreadUntilThePoolIsFinished) {
   Iniciar();
   Soltar("a.LCK", "1 05 0000000012 1 003");
   EXPECT_EQ(Esperar("A.RET"), Bytes("1|05|0000000012|1|003|"));
-  thread->Parar();
+  thread->Terminate();
+  thread->WaitFor();
   EXPECT_FALSE(MesaLivre(12));
   md->FinalizarTransacoesDoPool();
   EXPECT_TRUE(MesaLivre(12));
@@ -103,10 +106,31 @@ TEST_F(ThreadTravamento, FailureOfOneRequestEndsOnlyThatRequest) {
   }
   Soltar("b.LCK", "1 05 0000000012 1 003");
   EXPECT_EQ(Esperar("B.RET"), Bytes("1|05|0000000012|1|003|"));
-  thread->Parar();
+  thread->Terminate();
+  thread->WaitFor();
   ASSERT_NE(md->cdsTravamento.Localizar("M", 12), nullptr);
   EXPECT_EQ(md->cdsTravamento.Localizar("M", 12)->Transacao, 1);  // the failed request's slot came back
   EXPECT_FALSE(MesaLivre(12));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ThreadTravamento, ProgramsThreadsAnswerProbesAndLocks) {
+  MD = md.get();
+  {
+    ThreadsServico servico;
+    servico.Iniciar(kPastaRequisicoes);
+    Soltar("A.TST", "");
+    Soltar("b.LCK", "1 05 0000000012 1 003");
+    EXPECT_TRUE(Esperar("A.RET").isEmpty());
+    EXPECT_TRUE(Existe("A.RET"));
+    EXPECT_EQ(Esperar("B.RET"), Bytes("1|05|0000000012|1|003|"));
+    servico.PararEAguardar();
+  }
+  MD = nullptr;
+  EXPECT_FALSE(MesaLivre(12));  // held until the pool is finished at the stop
 }
 
 }  // namespace
