@@ -15,7 +15,7 @@ void TConsulta::Open() {
 
 void TConsulta::ExecSQL() {
   Close();
-  FbExecutar(conexao_, transacao_, sql_, nullptr);
+  afetadas_ = FbExecutar(conexao_, transacao_, sql_, nullptr);
 }
 
 void TConsulta::Close() {

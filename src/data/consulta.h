@@ -19,6 +19,8 @@ class TConsulta {
   void Open();
   // Runs the text as a statement.
   void ExecSQL();
+  // Rows the last ExecSQL inserted, changed or deleted.
+  quint64 RowsAffected() const { return afetadas_; }
   void Close();
   bool Active() const { return aberta_; }
 
@@ -43,6 +45,7 @@ class TConsulta {
   FbTransacao& transacao_;
   QString sql_;
   bool aberta_ = false;
+  quint64 afetadas_ = 0;
   FbResultado resultado_;
   QHash<QString, int> indices_;  // upper-case field name -> column
   int linha_ = 0;

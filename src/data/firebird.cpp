@@ -231,10 +231,11 @@ Valor LerColuna(IAttachment* anexo, ITransaction* transacao, IMessageMetadata* m
 
 }  // namespace
 
-void FbExecutar(FbConexao& conexao, FbTransacao& transacao, const QString& sql, FbResultado* resultado) {
+quint64 FbExecutar(FbConexao& conexao, FbTransacao& transacao, const QString& sql, FbResultado* resultado) {
   IAttachment* anexo = conexao.Anexo();
   ITransaction* tra = transacao.Obter();
-  Chamar([&] {
+  return Chamar([&] {
+    quint64 afetadas = 0;
     Status status;
     IStatement* comando = anexo->prepare(&status, tra, 0, ParaAnsi(sql).constData(), SQL_DIALECT_V6,
                                          IStatement::PREPARE_PREFETCH_METADATA);
@@ -243,6 +244,7 @@ void FbExecutar(FbConexao& conexao, FbTransacao& transacao, const QString& sql, 
     try {
       if (!(comando->getFlags(&status) & IStatement::FLAG_HAS_CURSOR)) {
         comando->execute(&status, tra, nullptr, nullptr, nullptr, nullptr);
+        afetadas = comando->getAffectedRecords(&status);
       } else {
         meta = comando->getOutputMetadata(&status);
         const unsigned colunas = meta->getCount(&status);
@@ -272,5 +274,6 @@ void FbExecutar(FbConexao& conexao, FbTransacao& transacao, const QString& sql, 
       comando->release();
       throw;
     }
+    return afetadas;
   });
 }

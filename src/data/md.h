@@ -63,7 +63,9 @@ class TMD {
   bool TransacaoAtiva(quint8 ComponenteTransacao);
   std::unique_ptr<TConsulta> CriarDataSet(const QString& sSQL, quint8 ComponenteTransacao);
   // Result 1 done, 2 unique-key violation, 3 other database error or `transacao` of 4 or more.
-  quint8 ExecutarSQL(const QString& sSQL, quint8 transacao, quint8 ComponenteTransacao);
+  // `linhasAfetadas`, when given, receives the rows a successful statement changed (else 0).
+  quint8 ExecutarSQL(const QString& sSQL, quint8 transacao, quint8 ComponenteTransacao,
+                     quint64* linhasAfetadas = nullptr);
   quint8 Consultar(const QString& sSQL, std::unique_ptr<TConsulta>& Obj, quint8 ComponenteTransacao);
   quint8 TratarErro(long ErrCodigo, const QString& ErrMensagem);
 

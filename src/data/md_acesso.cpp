@@ -103,12 +103,16 @@ quint8 TMD::FalhaDeBanco(const char* funcao, const ErroBanco& erro, const QStrin
   return TratarErro(erro.Codigo(), erro.Mensagem());
 }
 
-quint8 TMD::ExecutarSQL(const QString& sSQL, quint8 transacao, quint8 ComponenteTransacao) {
+quint8 TMD::ExecutarSQL(const QString& sSQL, quint8 transacao, quint8 ComponenteTransacao,
+                        quint64* linhasAfetadas) {
+  if (linhasAfetadas) *linhasAfetadas = 0;
   if (transacao >= 4) return 3;
   quint8 resultado = 1;
   try {
     if (transacao == 1 || transacao == 3) IniciarTransacao(ComponenteTransacao);
-    CriarDataSet(sSQL, ComponenteTransacao)->ExecSQL();
+    std::unique_ptr<TConsulta> comando = CriarDataSet(sSQL, ComponenteTransacao);
+    comando->ExecSQL();
+    if (linhasAfetadas) *linhasAfetadas = comando->RowsAffected();
   } catch (const ErroBanco& erro) {
     resultado = FalhaDeBanco("ExecutarSQL", erro, sSQL);
   }

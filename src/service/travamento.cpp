@@ -59,7 +59,10 @@ int Travar(TMD& md, const RequisicaoTravamento& req, const QString& tipo, QStrin
   quint8 resultado = 0;
   try {
     slot = md.CriarTransacao();
-    resultado = md.ExecutarSQL(sSQL, 1, static_cast<quint8>(slot + 10));
+    quint64 linhas = 0;
+    resultado = md.ExecutarSQL(sSQL, 1, static_cast<quint8>(slot + 10), &linhas);
+    // A table, card or pre-sale that does not exist holds no row to lock: refused like a conflict.
+    if (resultado == 1 && linhas == 0) resultado = 0;
   } catch (const ErroPoolTransacoes&) {
     resultado = 0;
   } catch (...) {

@@ -69,6 +69,20 @@ TEST_F(DataAccess, ModeFourRunsNothing) {
   EXPECT_EQ(MainLog(), "");
 }
 
+TEST_F(DataAccess, StatementsTellTheRowsTheyChanged) {
+  quint64 linhas = 99;
+  ASSERT_EQ(md->ExecutarSQL("insert into TESTE (ID) values (1)", 0, 1, &linhas), 1);
+  EXPECT_EQ(linhas, 1u);
+  ASSERT_EQ(md->ExecutarSQL("insert into TESTE (ID) values (2)", 0, 1), 1);
+  ASSERT_EQ(md->ExecutarSQL("update TESTE set NOME = 'x'", 0, 1, &linhas), 1);
+  EXPECT_EQ(linhas, 2u);
+  ASSERT_EQ(md->ExecutarSQL("update TESTE set NOME = 'x' where ID = 3", 0, 1, &linhas), 1);
+  EXPECT_EQ(linhas, 0u);
+  linhas = 99;
+  EXPECT_EQ(md->ExecutarSQL("insert into TESTE (ID) values (1)", 0, 1, &linhas), 2);
+  EXPECT_EQ(linhas, 0u);
+}
+
 TEST_F(DataAccess, StartRollsBackWhatTheTransactionHeld) {
   ASSERT_EQ(md->ExecutarSQL("insert into TESTE (ID) values (1)", 0, 2), 1);
   EXPECT_EQ(VistosPeloMD(2), 1);

@@ -146,6 +146,16 @@ TEST_F(Travamento, RowLockedByAnotherProgramIsRefusedAndItsSlotFreed) {
   dele.Cancelar();
 }
 
+TEST_F(Travamento, TableOrCardThatDoesNotExistIsRefused) {
+  Pedir("a.LCK", "1 05 0000000099 1 003");  // the store has no table 99
+  EXPECT_EQ(Retorno("A.RET"), Bytes("1|05|0000000099|0|003|"));
+  Pedir("b.LCK", "1 05 0000000077 1 004");  // nor card 77
+  EXPECT_EQ(Retorno("B.RET"), Bytes("1|05|0000000077|0|004|"));
+  EXPECT_EQ(md->cdsTravamento.RecordCount(), 0);
+  EXPECT_EQ(SlotsLivres(), kTamanhoPool);
+  EXPECT_TRUE(LinhasCategoria("Travamento").last().endsWith(" >> Travar >> Transacao = 11 >> Erro ao executar"));
+}
+
 TEST_F(Travamento, FiftyLocksFillThePoolAndTheFiftyFirstIsRefusedWithoutLeaking) {
   for (int mesa = 1; mesa <= 50; ++mesa)
     Pedir("m.LCK", QString("1 05 %1 1 003").arg(mesa, 10, 10, QChar('0')).toUtf8()), QFile::remove(Caminho("M.RET"));
