@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 
 #include "printing/cabecalho_rodape.h"
-#include "support/md_teste.h"
+#include "support/md_global_teste.h"
 
 namespace {
 
@@ -24,19 +24,14 @@ insert into CONFIGGERAL (LOJ_CODIGO, CFG_HABILITACAO, CFG_TIPO, CFG_TAMANHO, CFG
 insert into CONFIGGERAL (LOJ_CODIGO, CFG_HABILITACAO, CFG_TIPO, CFG_TAMANHO, CFG_VALOR) values (1, 'CFG_CABIMPRIMIRDADOSLOJA', 'CHAR', 1, 's');
 )";
 
-class PrinterLookup : public MDTeste {
+class PrinterLookup : public MDGlobalTeste {
  protected:
   QStringList ScriptsExtras() const override { return {kImpressoras}; }
   void SetUp() override {
-    MDTeste::SetUp();
+    MDGlobalTeste::SetUp();
     md->iLOJ_CODIGO = 1;
     md->iPDV_CODIGO = 2;
     md->CarregarConfig();
-    MD = md.get();
-  }
-  void TearDown() override {
-    MD = nullptr;
-    MDTeste::TearDown();
   }
   void Configurar(const QString& chave, const QString& valor) {
     md->cdsConfiguracoes.AtribuirTexto(chave, valor);
