@@ -63,10 +63,11 @@ TfrmPrincipal::TfrmPrincipal(std::unique_ptr<ThreadsServico> threads)
 }
 
 TfrmPrincipal::~TfrmPrincipal() {
-  // No other part writes to this window from here on; then the threads stop (FormDestroy).
+  // FormDestroy: the threads stop first; a pass still running ends with the window's logs there.
+  // No other part writes to this window from then on.
+  threads_->PararEAguardar();
   RegistrarJanelaPrincipal(nullptr);
   if (frmPrincipal == this) frmPrincipal = nullptr;
-  threads_->PararEAguardar();
 }
 
 void TfrmPrincipal::MontarTela() {

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "data/funcoes_log.h"
+#include "platform/caminhos.h"
 #include "support/aplicacao_qt.h"
 #include "support/arquivos_teste.h"
 #include "support/dialogos_gravados.h"
@@ -220,6 +221,45 @@ TEST_F(JanelaPrincipalTeste, ShowingStartsTheThreadsAndDestructionWaitsForThem) 
     janela.btnStopThread->click();  // only tells them to stop
   }
   EXPECT_TRUE(terminou);
+}
+
+// A print loop's last pass: told to stop in the middle of a request, it still adds the request's
+// trace line through the windows' forwarder and saves the list under the request's name.
+class ThreadUltimaPassada final : public TThread {
+ public:
+  explicit ThreadUltimaPassada(TfrmPrincipal*& janela) : janela_(janela) {}
+  ~ThreadUltimaPassada() override {
+    Terminate();
+    WaitFor();
+  }
+
+ protected:
+  void Execute() override {
+    while (!Terminated()) Pausar(1000);
+    ::GravaLogAux("linha da ultima passada");
+    janela_->LogAux().Salvar("ULTIMA.PRN");
+  }
+
+ private:
+  TfrmPrincipal*& janela_;
+};
+
+TEST_F(JanelaPrincipalTeste, ThePassInProgressAtTheDestructionStillHasTheWindowsLogs) {
+  TfrmPrincipal* aberta = nullptr;
+  bool criada = false;
+  auto threads = std::make_unique<ThreadsServico>(std::vector<ThreadsServico::Fabrica>{
+      [&](const QString&) -> std::unique_ptr<TThread> {
+        criada = true;
+        return std::make_unique<ThreadUltimaPassada>(aberta);
+      }});
+  {
+    TfrmPrincipal janela(std::move(threads));
+    aberta = &janela;
+    janela.show();
+    ASSERT_TRUE(ProcessarEventosAte([&] { return criada; }));
+  }
+  const QByteArray trace = LerArquivo(CaminhoLocal(ArquivoLogAux("ULTIMA.PRN")));
+  EXPECT_TRUE(trace.endsWith(" - linha da ultima passada\r\n")) << trace.toStdString();
 }
 
 }  // namespace
