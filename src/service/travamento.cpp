@@ -136,10 +136,12 @@ void TratarRequisicaoTravamento(TMD& md, const QString& pasta, const QString& Ar
 }
 
 // Statements that end or replace the transaction they run in would take the lock's transaction from
-// under it and leave the lock to nothing; a remote request may not run them.
+// under it and leave the lock to nothing; a remote request may not run them, also not behind
+// blanks and comments.
 bool ControlaTransacao(const QString& sSQL) {
-  static const QRegularExpression padrao(QStringLiteral("^\\s*(COMMIT|ROLLBACK|SET\\s+TRANSACTION)\\b"),
-                                         QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression padrao(
+      QStringLiteral("^(?:\\s|/\\*.*?\\*/|--[^\\r\\n]*)*(COMMIT|ROLLBACK|SET\\s+TRANSACTION)\\b"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
   return padrao.match(sSQL).hasMatch();
 }
 

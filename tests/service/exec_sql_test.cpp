@@ -88,7 +88,8 @@ TEST_F(ExecSQL, FailingStatementLeavesTheLocksTransactionAsItWas) {
 
 TEST_F(ExecSQL, StatementsThatEndTheTransactionAreRefused) {
   Pedir(Linha("05 0000000012 0 003", kAtualizaMesa20));
-  for (const QString& sql : {QString("commit"), QString("  ROLLBACK"), QString("set transaction wait"), QString("\nCommit\twork")}) {
+  for (const QString& sql : {QString("commit"), QString("  ROLLBACK"), QString("set transaction wait"), QString("\nCommit\twork"),
+                             QString("/* fim */ commit"), QString("-- fim\r\n/**/rollback"), QString("/*\n*/\tCOMMIT")}) {
     QFile::remove(Caminho("R.RET"));
     Pedir(Linha("05 0000000012 1 003", sql));
     EXPECT_EQ(Resposta(), Bytes("05|0000000012|3|003|")) << sql.toStdString();
