@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -68,10 +69,10 @@ void GravarLinhas(const QString& arquivo, const TextoLido& lido) {
   for (const QString& linha : lido.linhas) texto += linha + QStringLiteral("\r\n");
   const QByteArray bytes =
       lido.codificacao ? lido.marca + QByteArray(QStringEncoder(*lido.codificacao).encode(texto)) : ParaAnsi(texto);
-  const QString caminho = CaminhoLocal(arquivo);
-  QFile::remove(caminho);
-  QFile f(caminho);
-  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+  // The new text is written beside the file and then takes its name, so a write that fails (a full
+  // disk) leaves the file as it was instead of deleting it.
+  QSaveFile f(CaminhoLocal(arquivo));
+  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
     throw Excecao("Cannot create file \"" + arquivo + "\". " + f.errorString());
 }
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <csignal>
+#include <sys/resource.h>
 
 #include "data/excecao.h"
 #include "data/md.h"
@@ -46,6 +48,27 @@ INSTANTIATE_TEST_SUITE_P(
                     "\xEF\xBB\xBFNome=Jo\xC3\xA3o\r\nIP=SRV01\r\n"},
         CasoPalavra{"AnsiKeepsItsBytes", "Nome=Jo\xE3o\r\nIP=[IPSERVER]\r\n", true, "Nome=Jo\xE3o\r\nIP=SRV01\r\n"}),
     [](const ::testing::TestParamInfo<CasoPalavra>& info) { return std::string(info.param.nome); });
+
+TEST(ConfiguracaoServicos, AFailedRewriteKeepsTheFile) {
+  PastaDeTeste pasta;
+  TMD md;
+  const QString arquivo = pasta.Raiz() + "/c/QuorinMobile/wsQuorin.INI";
+  const QByteArray antes = "Servidor=[IPSERVER]\r\n" + QByteArray(20000, 'x') + "\r\n";
+  GravarArquivo(arquivo, antes);
+  // Writes past 4 KiB fail from here on, as on a full disk.
+  struct sigaction ignorar {}, anterior {};
+  ignorar.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignorar, &anterior);
+  rlimit limite {}, original {};
+  getrlimit(RLIMIT_FSIZE, &original);
+  limite = original;
+  limite.rlim_cur = 4096;
+  setrlimit(RLIMIT_FSIZE, &limite);
+  EXPECT_THROW(md.LocalizarAlterarPalavra("C:\\QuorinMobile\\wsQuorin.INI", "[IPSERVER]", "SRV01"), Excecao);
+  setrlimit(RLIMIT_FSIZE, &original);
+  sigaction(SIGXFSZ, &anterior, nullptr);
+  EXPECT_EQ(LerArquivo(arquivo), antes);
+}
 
 TEST(ConfiguracaoServicos, BoxOnlyWhenAFileChangedAndAMissingFileRaises) {
   PastaDeTeste pasta;
