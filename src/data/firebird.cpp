@@ -242,6 +242,12 @@ quint64 FbExecutar(FbConexao& conexao, FbTransacao& transacao, const QString& sq
     IMessageMetadata* meta = nullptr;
     IResultSet* cursor = nullptr;
     try {
+      const unsigned tipo = comando->getType(&status);
+      if (tipo == isc_info_sql_stmt_start_trans || tipo == isc_info_sql_stmt_commit ||
+          tipo == isc_info_sql_stmt_rollback) {
+        // Such a text would end or replace the transaction under our objects' feet.
+        throw ErroBanco({}, "Comando de controle de transação não permitido: " + sql);
+      }
       if (!(comando->getFlags(&status) & IStatement::FLAG_HAS_CURSOR)) {
         comando->execute(&status, tra, nullptr, nullptr, nullptr, nullptr);
         afetadas = comando->getAffectedRecords(&status);

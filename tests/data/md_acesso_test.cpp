@@ -83,6 +83,20 @@ TEST_F(DataAccess, StatementsTellTheRowsTheyChanged) {
   EXPECT_EQ(linhas, 0u);
 }
 
+TEST_F(DataAccess, StatementsThatEndTheirTransactionAreRefused) {
+  const int slot = md->CriarTransacao();
+  const quint8 sel = static_cast<quint8>(slot + 10);
+  ASSERT_EQ(md->ExecutarSQL("insert into TESTE (ID) values (1)", 1, sel), 1);
+  for (const char* sql : {"commit", "/* x */ rollback", "commit retain", "set transaction read only"}) {
+    EXPECT_EQ(md->ExecutarSQL(sql, 0, sel), 3) << sql;
+    EXPECT_TRUE(md->TransacaoAtiva(sel)) << sql;
+  }
+  EXPECT_EQ(Visiveis(), 0);
+  ASSERT_EQ(md->ExecutarSQL("insert into TESTE (ID) values (2)", 0, sel), 1);
+  md->LiberarTransacao(slot);
+  EXPECT_EQ(Visiveis(), 2);
+}
+
 TEST_F(DataAccess, StartRollsBackWhatTheTransactionHeld) {
   ASSERT_EQ(md->ExecutarSQL("insert into TESTE (ID) values (1)", 0, 2), 1);
   EXPECT_EQ(VistosPeloMD(2), 1);
