@@ -10,6 +10,8 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <mutex>
+#include <set>
 #include <thread>
 
 extern char** environ;
@@ -37,6 +39,16 @@ QStringList NomesDoProcesso(const QString& pid) {
   return nomes;
 }
 
+// The processes IniciarComando started and nobody has waited for yet. Each leads a session and a
+// process group of its own, which holds the command the shell runs.
+std::mutex mutexIniciados;
+std::set<IdProcesso> iniciados;
+
+bool FoiIniciado(IdProcesso processo) {
+  std::lock_guard<std::mutex> trava(mutexIniciados);
+  return iniciados.count(processo) > 0;
+}
+
 }  // namespace
 
 QList<IdProcesso> ProcessosDeNome(const QString& nome) {
@@ -57,7 +69,12 @@ QList<IdProcesso> ProcessosDeNome(const QString& nome) {
   return encontrados;
 }
 
-bool EncerrarProcesso(IdProcesso processo) { return processo > 0 && ::kill(processo, SIGKILL) == 0; }
+bool EncerrarProcesso(IdProcesso processo) {
+  if (processo <= 0) return false;
+  // A started command runs as a child of its shell: ending the shell alone would leave it running.
+  if (FoiIniciado(processo) && ::kill(-processo, SIGKILL) == 0) return true;
+  return ::kill(processo, SIGKILL) == 0;
+}
 
 IdProcesso IniciarComando(const QString& comando) {
   const QByteArray texto = comando.toLocal8Bit();
@@ -74,7 +91,10 @@ IdProcesso IniciarComando(const QString& comando) {
   const int erro = posix_spawn(&pid, "/bin/sh", &acoes, &atributos, argumentos, environ);
   posix_spawnattr_destroy(&atributos);
   posix_spawn_file_actions_destroy(&acoes);
-  return erro == 0 ? pid : 0;
+  if (erro != 0) return 0;
+  std::lock_guard<std::mutex> trava(mutexIniciados);
+  iniciados.insert(pid);
+  return pid;
 }
 
 quint32 AguardarProcesso(IdProcesso processo) {
@@ -83,6 +103,10 @@ quint32 AguardarProcesso(IdProcesso processo) {
   do r = ::waitpid(processo, &status, 0);
   while (r < 0 && errno == EINTR);
   if (r != processo) return 0;
+  {
+    std::lock_guard<std::mutex> trava(mutexIniciados);
+    iniciados.erase(processo);
+  }
   if (WIFEXITED(status)) return static_cast<quint32>(WEXITSTATUS(status));
   if (WIFSIGNALED(status)) return 128u + static_cast<quint32>(WTERMSIG(status));
   return 0;
@@ -90,6 +114,10 @@ quint32 AguardarProcesso(IdProcesso processo) {
 
 void FecharProcesso(IdProcesso processo) {
   if (processo <= 0) return;
-  if (::waitpid(processo, nullptr, WNOHANG) != 0) return;  // already collected, or not ours
+  if (::waitpid(processo, nullptr, WNOHANG) != 0) {  // already collected, or not ours
+    std::lock_guard<std::mutex> trava(mutexIniciados);
+    iniciados.erase(processo);
+    return;
+  }
   std::thread([processo] { AguardarProcesso(processo); }).detach();
 }

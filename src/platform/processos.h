@@ -14,7 +14,8 @@ using IdProcesso = pid_t;
 // (/proc/PID/comm), the file name of its executable and the file name of its first argument.
 QList<IdProcesso> ProcessosDeNome(const QString& nome);
 
-// Ends a process at once (SIGKILL); true when it was told.
+// Ends a process at once (SIGKILL); true when it was told. A process started by IniciarComando is
+// ended with the command its shell runs (its whole process group).
 bool EncerrarProcesso(IdProcesso processo);
 
 // Starts `comando` through "/bin/sh -c" in a session of its own, handing none of this program's

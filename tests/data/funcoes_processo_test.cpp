@@ -13,6 +13,7 @@
 #include <QTcpServer>
 #include <QThread>
 
+#include <csignal>
 #include <thread>
 
 #include "support/arquivos_teste.h"
@@ -73,6 +74,36 @@ TEST(Processos, ExecutarProcessoWithoutWaitingHandsTheProcessOut) {
   relogio.start();
   while (LerArquivo(pasta.Caminho("saida.txt")) != "feito\n" && relogio.elapsed() < 10000) QThread::msleep(10);
   EXPECT_EQ(LerArquivo(pasta.Caminho("saida.txt")), "feito\n");
+}
+
+// True while the process runs (a zombie has ended).
+bool ProcessoVivo(const QByteArray& pid) {
+  QFile stat("/proc/" + pid.trimmed() + "/stat");
+  if (!stat.open(QIODevice::ReadOnly)) return false;
+  const QByteArray linha = stat.readAll();
+  return linha.mid(linha.lastIndexOf(')') + 2, 1) != "Z";
+}
+
+// The handle handed out is the shell's; ending it must end the command the shell runs too, or the
+// program a caller ends stays running.
+TEST(Processos, EndingAStartedProcessEndsTheCommandItRuns) {
+  PastaDeTeste pasta;
+  const QString arquivoPid = pasta.Caminho("filho.pid");
+  IdProcesso processo = 0;
+  ExecutarProcesso("sleep 30 & echo $! > '" + arquivoPid + "'; wait", 0, false, processo);
+  ASSERT_GT(processo, 0);
+  QElapsedTimer relogio;
+  relogio.start();
+  while (!LerArquivo(arquivoPid).endsWith('\n') && relogio.elapsed() < 10000) QThread::msleep(10);
+  const QByteArray filho = LerArquivo(arquivoPid);
+  ASSERT_TRUE(ProcessoVivo(filho));
+
+  EXPECT_TRUE(EncerrarProcesso(processo));
+  EXPECT_EQ(AguardarProcesso(processo), 137u);
+  relogio.restart();
+  while (ProcessoVivo(filho) && relogio.elapsed() < 5000) QThread::msleep(10);
+  EXPECT_FALSE(ProcessoVivo(filho));
+  if (ProcessoVivo(filho)) ::kill(filho.trimmed().toInt(), SIGKILL);
 }
 
 TEST(Processos, StartedCommandsDoNotInheritTheProgramsLocks) {
