@@ -36,6 +36,8 @@ void Isql(const QString& script, const QString& conexao = {}) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("ISC_USER", "SYSDBA");
   env.insert("ISC_PASSWORD", Senha());
+  // Without a UTF-8 locale isql drops every byte above 127 of what it reads.
+  env.insert("LC_ALL", "C.UTF-8");
   isql.setProcessEnvironment(env);
   QStringList argumentos{"-q", "-bail", "-ch", "UTF8"};
   if (!conexao.isEmpty()) argumentos << conexao;
