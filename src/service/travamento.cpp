@@ -176,7 +176,11 @@ void TratarExecSQL(TMD& md, const QString& Pasta, const QString& Arquivo, const 
   linha(Arquivo);
   const std::optional<LeituraRequisicao> leitura = LerRequisicao(caminho);
   if (!leitura) return;  // left for the next pass
-  linha("Apagou arquivo = " + QString(QFile::remove(caminho) ? "Sim" : "Não"));
+  const bool apagou = QFile::remove(caminho);
+  linha("Apagou arquivo = " + QString(apagou ? "Sim" : "Não"));
+  // A request that stays in the folder would run again at every pass: it waits, unrun, until it
+  // can be deleted.
+  if (!apagou) return;
   if (leitura->Linhas.isEmpty()) return;
 
   const RequisicaoSQL req = LerRequisicaoSQL(leitura->Linhas.front());

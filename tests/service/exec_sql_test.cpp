@@ -1,5 +1,7 @@
 #include "service/travamento.h"
 
+#include <QProcess>
+
 #include "service/travamento_teste.h"
 
 namespace {
@@ -51,6 +53,31 @@ TEST_F(ExecSQL, WorkWithoutCommitStaysInvisibleUntilUnlock) {
             (QStringList{"r.sql", "Apagou arquivo = Sim", "Abriu arquivo", "sSQL = " + kAtualizaMesa20,
                          "iPocket = 5 | (Mesa/Cartao) = 12 | iTipoVend = 3 | iControle = 12",
                          "Achou Travamento para esse controle", "iRetorno = 1", "Gerou retorno = Sim"}));
+}
+
+// A request the folder will not let go of is not run at every pass: it waits, unrun, until it can
+// be deleted, and then runs once.
+TEST_F(ExecSQL, RequestThatCannotBeDeletedWaitsUnrun) {
+  const QString comando = "insert into CADMESA (LOJ_CODIGO, MES_CODIGO, MES_DESCRICAO) values (1, 900, 'pocket')";
+  Soltar("r.sql", Linha("05 0000000012 1 003", comando) + "\r\n");
+  auto imutavel = [&](bool ligar) {
+    QProcess chattr;
+    chattr.start("chattr", {ligar ? "+i" : "-i", Caminho("r.sql")});
+    return chattr.waitForFinished() && chattr.exitStatus() == QProcess::NormalExit && chattr.exitCode() == 0;
+  };
+  if (!imutavel(true)) GTEST_SKIP() << "this file system cannot make a file undeletable";
+  TratarExecSQL(*md, kPastaRequisicoes, "r.sql", kChaveTeste);
+  TratarExecSQL(*md, kPastaRequisicoes, "r.sql", kChaveTeste);
+  ASSERT_TRUE(imutavel(false));
+  EXPECT_EQ(Arquivos(), QStringList{"r.sql"});
+  EXPECT_EQ(Descricoes("pocket"), 0);
+  EXPECT_EQ(LinhasCategoria("Execucao"),
+            (QStringList{"r.sql", "Apagou arquivo = Não", "r.sql", "Apagou arquivo = Não"}));
+
+  TratarExecSQL(*md, kPastaRequisicoes, "r.sql", kChaveTeste);
+  EXPECT_EQ(Arquivos(), QStringList{"R.RET"});
+  EXPECT_EQ(Resposta(), Bytes("05|0000000012|1|003|"));
+  EXPECT_EQ(Descricoes("pocket"), 1);
 }
 
 TEST_F(ExecSQL, CommitFlagMakesTheWorkVisibleAtOnceAndTheCardStaysLocked) {
