@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <chrono>
 #include <cstdlib>
+#include <stdexcept>
 #include <thread>
 
 #include "data/funcoes_log.h"
@@ -85,6 +86,9 @@ bool TMD::TransacaoAtiva(quint8 c) {
 
 std::unique_ptr<TConsulta> TMD::CriarDataSet(const QString& sSQL, quint8 c) {
   FbTransacao* t = Selecionar(c);
+  // A pool slot that holds no transaction (free, or given back) is no transaction to run on; the
+  // main one must not take its work. Not a database-server error: it reaches the caller.
+  if (!t && SelecionaPool(c)) throw std::logic_error("A transação do pool não foi criada.");
   return std::make_unique<TConsulta>(ibdConexao, t ? *t : ibtPrincipal, sSQL);
 }
 

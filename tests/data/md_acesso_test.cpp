@@ -193,6 +193,18 @@ TEST_F(DataAccess, ReleasingAnActivePooledTransactionCommitsIt) {
   EXPECT_EQ(Visiveis(), 1);
 }
 
+// A slot given back holds no transaction: work sent to it must not land in the main transaction,
+// where nothing would commit it.
+TEST_F(DataAccess, FreedSlotRunsNothing) {
+  const int slot = md->CriarTransacao();
+  md->LiberarTransacao(slot);
+  std::unique_ptr<TConsulta> q;
+  EXPECT_ANY_THROW(md->ExecutarSQL("insert into TESTE (ID) values (1)", 3, static_cast<quint8>(slot + 10)));
+  EXPECT_ANY_THROW(md->Consultar("select count(*) from TESTE", q, static_cast<quint8>(slot + 10)));
+  EXPECT_FALSE(md->TransacaoAtiva(1));
+  EXPECT_EQ(VistosPeloMD(1), 0);
+}
+
 TEST_F(DataAccess, RowHeldByAPooledTransactionRefusesOthersAtOnce) {
   ExecutarNoOutro("insert into TESTE (ID, NOME) values (1, 'livre')");
   const int slot = md->CriarTransacao();
