@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "data/erros_banco.h"
+#include "platform/conversao_inteiro.h"
 #include "platform/regional.h"
 
 CacheConfiguracoes::Tipo CacheConfiguracoes::TipoDoNome(const QString& nomeTipo) {
@@ -61,13 +62,10 @@ Valor CacheConfiguracoes::Converter(const Definicao& campo, const QString& texto
       return texto;
     case Tipo::Inteiro:
     case Tipo::Inteiro16: {
-      const qint64 n = lido.AsInt64();
       const bool curto = campo.tipo == Tipo::Inteiro16;
       const qint64 minimo = curto ? std::numeric_limits<qint16>::min() : std::numeric_limits<qint32>::min();
       const qint64 maximo = curto ? std::numeric_limits<qint16>::max() : std::numeric_limits<qint32>::max();
-      if (n < minimo || n > maximo)
-        throw ErroConversao(qUtf8Printable(QString("'%1' is not a valid integer value").arg(texto)));
-      return Decimal{n, 0};
+      return Decimal{TextoParaInteiro(texto.trimmed(), minimo, maximo), 0};
     }
     case Tipo::Flutuante:
       return lido.AsFloat();

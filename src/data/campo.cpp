@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/conversao_inteiro.h"
 #include "platform/regional.h"
 
 namespace {
@@ -60,10 +61,7 @@ qint64 Campo::AsInt64() const {
   if (const auto* v = std::get_if<double>(&valor_)) return static_cast<qint64>(std::trunc(*v));
   if (const auto* b = std::get_if<bool>(&valor_)) return *b ? 1 : 0;
   if (const auto* s = std::get_if<QString>(&valor_)) {
-    bool ok = false;
-    const qint64 n = s->trimmed().toLongLong(&ok);
-    if (!ok) throw ErroConversao(qUtf8Printable(QString("'%1' is not a valid integer value").arg(*s)));
-    return n;
+    return TextoParaInteiro(s->trimmed());
   }
   if (IsNull()) return 0;
   throw ErroConversao(qUtf8Printable(QString("Field '%1' is not an integer").arg(nome_)));

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "data/funcoes_texto.h"
+#include "platform/conversao_inteiro.h"
 
 namespace {
 
@@ -51,21 +52,8 @@ std::optional<LeituraRequisicao> LerUmaVez(const QString& caminho) {
 }  // namespace
 
 int InteiroOuPadrao(const QString& Texto, int Padrao) {
-  qsizetype i = 0;
-  while (i < Texto.size() && Texto[i] == u' ') ++i;
-  bool negativo = false;
-  if (i < Texto.size() && (Texto[i] == u'-' || Texto[i] == u'+')) negativo = Texto[i++] == u'-';
-  if (i == Texto.size()) return Padrao;
-  qint64 valor = 0;
-  for (; i < Texto.size(); ++i) {
-    const char16_t c = Texto[i].unicode();
-    if (c < u'0' || c > u'9') return Padrao;
-    valor = valor * 10 + (c - u'0');
-    if (valor > qint64(std::numeric_limits<int>::max()) + 1) return Padrao;
-  }
-  if (negativo) valor = -valor;
-  if (valor > std::numeric_limits<int>::max()) return Padrao;
-  return static_cast<int>(valor);
+  return static_cast<int>(
+      LerInteiro(Texto, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()).value_or(Padrao));
 }
 
 RequisicaoTravamento LerRequisicaoTravamento(const QString& Linha) {
