@@ -46,11 +46,14 @@ QString Campo::AsString() const {
     QString operator()(const Decimal& d) const { return DecimalComoTexto(d); }
     QString operator()(double v) const { return RealComoTexto(v); }
     QString operator()(const QString& s) const { return s; }
-    QString operator()(const QDate& d) const { return d.toString("dd/MM/yyyy"); }
-    QString operator()(const QTime& t) const { return t.toString("HH:mm:ss"); }
+    QString operator()(const QDate& d) const { return Data(QDateTime(d, QTime(0, 0))); }
+    QString operator()(const QTime& t) const { return Hora(QDateTime(QDate(1899, 12, 30), t)); }
     QString operator()(const QDateTime& dt) const {
-      return dt.time() == QTime(0, 0) ? dt.toString("dd/MM/yyyy") : dt.toString("dd/MM/yyyy HH:mm:ss");
+      return dt.time() == QTime(0, 0) ? Data(dt) : Data(dt) + ' ' + Hora(dt);
     }
+    // The system's short date and long time.
+    static QString Data(const QDateTime& dt) { return FormatarDataHora(ConfiguracaoRegional().FormatoDataCurta, dt); }
+    static QString Hora(const QDateTime& dt) { return FormatarDataHora(ConfiguracaoRegional().FormatoHoraLonga, dt); }
     QString operator()(bool b) const { return b ? "True" : "False"; }
   };
   return std::visit(Visitante{}, valor_);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "data/data_sql.h"
 #include "data/funcoes_log.h"
 #include "data/funcoes_processo.h"
 #include "data/funcoes_texto.h"
@@ -243,15 +244,11 @@ int TMD::GerarControle(int LOJ_CODIGO, const QString& Campo, int Controle, bool 
                        QString::number(LOJ_CODIGO), Campo, Controle, Sobrepor);
 }
 
-namespace {
-QString DataSQL(const QDateTime& data) { return "'" + data.date().toString("yyyy/MM/dd") + "'"; }
-}  // namespace
-
 int TMD::GerarControleData(int LOJ_CODIGO, const QDateTime& CAI_DATA, const QString& Campo, int Controle,
                            bool Sobrepor) {
   return GerarContador("CONTROLEDATA",
-                       QString("LOJ_CODIGO = %1 AND CAI_DATA = %2").arg(LOJ_CODIGO).arg(DataSQL(CAI_DATA)),
-                       "LOJ_CODIGO, CAI_DATA", QString("%1, %2").arg(LOJ_CODIGO).arg(DataSQL(CAI_DATA)), Campo,
+                       QString("LOJ_CODIGO = %1 AND CAI_DATA = %2").arg(LOJ_CODIGO).arg(DataTextoSQL(CAI_DATA)),
+                       "LOJ_CODIGO, CAI_DATA", QString("%1, %2").arg(LOJ_CODIGO).arg(DataTextoSQL(CAI_DATA)), Campo,
                        Controle, Sobrepor);
 }
 
@@ -261,7 +258,7 @@ int TMD::ExibirControleData(int LOJ_CODIGO, const QDateTime& CAI_DATA, const QSt
   const QString sql = QString("SELECT %1 FROM CONTROLEDATA WHERE LOJ_CODIGO = %2 AND CAI_DATA = %3")
                           .arg(Campo)
                           .arg(LOJ_CODIGO)
-                          .arg(DataSQL(CAI_DATA));
+                          .arg(DataTextoSQL(CAI_DATA));
   if (Consultar(sql, q, kTransacaoPrincipal) != 1 || q->IsEmpty()) return 0;
   return q->FieldByName(Campo).AsInteger();
 }
