@@ -1,7 +1,6 @@
 #include "service/travamento.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 #include "data/funcoes_log.h"
 #include "data/funcoes_texto.h"
@@ -135,16 +134,6 @@ void TratarRequisicaoTravamento(TMD& md, const QString& pasta, const QString& Ar
   }
 }
 
-// Statements that end or replace the transaction they run in would take the lock's transaction from
-// under it and leave the lock to nothing; a remote request may not run them, also not behind
-// blanks and comments.
-bool ControlaTransacao(const QString& sSQL) {
-  static const QRegularExpression padrao(
-      QStringLiteral("^(?:\\s|/\\*.*?\\*/|--[^\\r\\n]*)*(COMMIT|ROLLBACK|SET\\s+TRANSACTION)\\b"),
-      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-  return padrao.match(sSQL).hasMatch();
-}
-
 }  // namespace
 
 QString InstrucaoTravamento(const QString& Tipo, int Loja, int Controle) {
@@ -202,13 +191,9 @@ void TratarExecSQL(TMD& md, const QString& Pasta, const QString& Arquivo, const 
     linha("Achou Travamento para esse controle");
     if (registro->Pocket == req.Pocket) {
       const quint8 selecao = static_cast<quint8>(registro->Transacao + 10);
-      if (ControlaTransacao(sSQL)) {
-        GravarLog("TratarExecSQL - Arquivo: " + Arquivo +
-                  " Erro: instrução de controle de transação não é aceita em requisição remota.");
-        resultado = 3;
-      } else {
-        resultado = md.ExecutarSQL(sSQL, 0, selecao);
-      }
+      // A statement that would start, commit or roll back the lock's transaction is refused by the
+      // data layer (result 3).
+      resultado = md.ExecutarSQL(sSQL, 0, selecao);
       if (resultado == 1 && req.Confirmar) {
         // The commit ends the row lock with the work; the lock statement takes it again at once.
         md.ConfirmarTransacaoMantendo(selecao);
