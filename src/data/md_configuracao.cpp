@@ -11,6 +11,7 @@
 #include "data/funcoes_texto.h"
 #include "data/janelas.h"
 #include "data/md.h"
+#include "data/texto_sql.h"
 #include "platform/caminhos.h"
 #include "platform/dialogos.h"
 
@@ -19,9 +20,6 @@ namespace {
 const QString kTituloAviso = QStringLiteral("Atenção");
 const QString kTituloInformacao = QStringLiteral("Informação");
 const QString kTituloErro = QStringLiteral("Erro");
-
-// A text as an SQL string literal.
-QString Aspas(const QString& texto) { return u'\'' + QString(texto).replace(u'\'', QStringLiteral("''")) + u'\''; }
 
 bool Sim(const Campo& campo) { return campo.AsString().toUpper() == u"S"; }
 
@@ -244,7 +242,7 @@ bool TMD::CarregarNewConfigs() {
         valor.clear();  // the wide row has no such column
       }
       // Each update is committed on its own, in the data module's auxiliary transaction.
-      if (ExecutarSQL("UPDATE CONFIG SET CFG_VALOR = " + Aspas(valor) + " WHERE CFG_HABILITACAO = " + Aspas(chave), 3,
+      if (ExecutarSQL("UPDATE CONFIG SET CFG_VALOR = " + TextoSQL(valor) + " WHERE CFG_HABILITACAO = " + TextoSQL(chave), 3,
                       kTransacaoAuxiliar) != 1)
         return false;
     }

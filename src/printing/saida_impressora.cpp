@@ -4,7 +4,7 @@
 #include <atomic>
 
 #include "data/funcoes_log.h"
-#include "data/janelas.h"
+#include "printing/falha_impressao.h"
 #include "platform/erro_entrada_saida.h"
 
 namespace {
@@ -29,9 +29,8 @@ bool AbrirImpressao(ArquivoPorta& F, const QString& Porta, bool Repetir, std::in
       F.Abrir(Porta);
       return true;
     } catch (const ErroEntradaSaida& e) {
-      GravaLogMemo(QStringLiteral("Problema na impressão da produção. [%1] %2.")
-                       .arg(QStringLiteral("EP999"),
-                            "Erro ao abrir impressão da porta: " + Porta + ". Erro: " + e.Mensagem()));
+      GravaLogMemoFalhaImpressao(QStringLiteral("EP999"),
+                                 "Erro ao abrir impressão da porta: " + Porta + ". Erro: " + e.Mensagem());
       GravarLog("AbrirImpressao - Erro ao abrir a impressão da porta: " + Porta + " Error = " + e.Mensagem());
     }
     if (!Repetir || tentativa >= kTentativas - 1) return false;
