@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QHostInfo>
 #include <QThread>
 
@@ -10,6 +11,8 @@
 #include <thread>
 
 #include "data/funcoes_log.h"
+#include "platform/caminhos.h"
+#include "platform/processos.h"
 #include "platform/servicos.h"
 #include "platform/tcp.h"
 
@@ -26,7 +29,19 @@ void ProcessarEventosNaThreadPrincipal() {
 
 QString VersaoWindows() { return QStringLiteral("Desconhecido"); }
 
-bool EncerrarOutrasInstancias() { return EncerrarOutrosProcessos(QStringLiteral("GerenciadorQuorinMobile.exe")); }
+// Copies of this installation only: the same user and the same Windows root (the machine of the
+// original), so a copy serving another installation on this machine keeps running.
+bool EncerrarOutrasInstancias() {
+  bool resultado = false;
+  const QString raiz = QDir::cleanPath(RaizWindows());
+  for (IdProcesso processo : ProcessosDeNome(QStringLiteral("GerenciadorQuorinMobile.exe"))) {
+    if (processo == ::getpid() || !ProcessoDoMesmoUsuario(processo)) continue;
+    QString raizDoProcesso = AmbienteDoProcesso(processo, QStringLiteral("QUORIN_ROOT"));
+    if (raizDoProcesso.isEmpty()) raizDoProcesso = RaizPadraoWindows();
+    if (QDir::cleanPath(raizDoProcesso) == raiz) resultado = EncerrarProcesso(processo);
+  }
+  return resultado;
+}
 
 bool EncerrarOutrosProcessos(const QString& NomeExecutavel) {
   bool resultado = false;

@@ -44,9 +44,11 @@ QString Unidade(QChar letra) {
 
 }  // namespace
 
+QString RaizPadraoWindows() { return QStringLiteral("/var/lib/quorin"); }
+
 QString RaizWindows() {
   const QString raiz = qEnvironmentVariable("QUORIN_ROOT");
-  return raiz.isEmpty() ? QStringLiteral("/var/lib/quorin") : raiz;
+  return raiz.isEmpty() ? RaizPadraoWindows() : raiz;
 }
 
 QString CaminhoLocal(const QString& caminho) {

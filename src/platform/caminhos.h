@@ -14,6 +14,8 @@
 
 // The folder that holds the Windows drives and shares.
 QString RaizWindows();
+// The root when QUORIN_ROOT is not set.
+QString RaizPadraoWindows();
 
 // The Linux path of a Windows (or Linux) path text. A trailing separator is kept.
 QString CaminhoLocal(const QString& caminho);

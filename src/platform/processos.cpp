@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,6 +68,22 @@ QList<IdProcesso> ProcessosDeNome(const QString& nome) {
     }
   }
   return encontrados;
+}
+
+bool ProcessoDoMesmoUsuario(IdProcesso processo) {
+  struct stat dados {};
+  const QByteArray pasta = "/proc/" + QByteArray::number(processo);
+  return ::stat(pasta.constData(), &dados) == 0 && dados.st_uid == ::getuid();
+}
+
+QString AmbienteDoProcesso(IdProcesso processo, const QString& variavel) {
+  QFile arquivo(QStringLiteral("/proc/%1/environ").arg(processo));
+  if (!arquivo.open(QIODevice::ReadOnly)) return QString();
+  const QByteArray prefixo = variavel.toLocal8Bit() + '=';
+  for (const QByteArray& entrada : arquivo.readAll().split('\0')) {
+    if (entrada.startsWith(prefixo)) return QString::fromLocal8Bit(entrada.mid(prefixo.size()));
+  }
+  return QString();
 }
 
 bool EncerrarProcesso(IdProcesso processo) {

@@ -14,6 +14,13 @@ using IdProcesso = pid_t;
 // (/proc/PID/comm), the file name of its executable and the file name of its first argument.
 QList<IdProcesso> ProcessosDeNome(const QString& nome);
 
+// Whether a process runs as this program's user.
+bool ProcessoDoMesmoUsuario(IdProcesso processo);
+
+// The value a process was started with for one environment variable; empty when it had none or its
+// environment cannot be read.
+QString AmbienteDoProcesso(IdProcesso processo, const QString& variavel);
+
 // Ends a process at once (SIGKILL); true when it was told. A process started by IniciarComando is
 // ended with the command its shell runs (its whole process group).
 bool EncerrarProcesso(IdProcesso processo);

@@ -49,6 +49,34 @@ TEST(Processos, EncerrarEndsOtherCopiesWhateverTheirCaseButNeverTheCaller) {
   EXPECT_EQ(copia.exitStatus(), QProcess::CrashExit);
 }
 
+TEST(Processos, EncerrarOutrasInstanciasEndsOnlyCopiesOfThisInstallation) {
+  PastaDeTeste pasta;
+  const QString programa = pasta.Caminho("GerenciadorQuorinMobile");
+  ASSERT_TRUE(QFile::copy(QUORIN_AUXILIAR, programa));
+  const QString raizPropria = pasta.Caminho("raiz");
+  const QByteArray raizAnterior = qgetenv("QUORIN_ROOT");
+  qputenv("QUORIN_ROOT", raizPropria.toLocal8Bit());
+
+  auto iniciar = [&](QProcess& copia, const QString& raiz) {
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("QUORIN_ROOT", raiz);
+    copia.setProcessEnvironment(ambiente);
+    copia.start(programa, {"dormir"});
+    return copia.waitForStarted();
+  };
+  QProcess destaInstalacao, deOutraInstalacao;
+  ASSERT_TRUE(iniciar(destaInstalacao, raizPropria + "/"));  // the same root, spelt differently
+  ASSERT_TRUE(iniciar(deOutraInstalacao, pasta.Caminho("outra-raiz")));
+  QThread::msleep(200);  // both have started their program
+
+  EXPECT_TRUE(EncerrarOutrasInstancias());
+  EXPECT_TRUE(destaInstalacao.waitForFinished(10000));
+  EXPECT_FALSE(deOutraInstalacao.waitForFinished(500)) << "a copy of another installation was ended";
+  deOutraInstalacao.kill();
+  deOutraInstalacao.waitForFinished();
+  qputenv("QUORIN_ROOT", raizAnterior);
+}
+
 TEST(Processos, ExecutarProcessoAnswersTheExitCodeWhenItWaits) {
   struct Caso { const char* comando; quint32 codigo; };
   const Caso casos[] = {{"true", 0}, {"exit 3", 3}, {"exit 255", 255}, {"kill -9 $$", 137},
