@@ -147,8 +147,8 @@ class TMD {
   // Rebuilds the cache from the rows of `dtconf`, which it takes over.
   void DtConfToCdsConf(std::unique_ptr<TConsulta> dtconf);
   // The refresh behind the main window's button, on the main thread. Takes the data-module lock
-  // itself (the caller must not hold it); an error it cannot get past is shown in an error box
-  // after the lock is released.
+  // itself (the caller must not hold it); its boxes (an error it cannot get past, a missing
+  // terminal INI file) are shown after the lock is released.
   void AtualizarConfigGeral();
   void CarregarMoedas();
   // Copies the legacy row's values into the key/value table CONFIG; nothing in the program calls it.
@@ -294,6 +294,7 @@ class TMD {
 
   // Configuration steps shared by the load and the refresh.
   bool AplicarRegraTerminal(int valor);
+  void SemArquivoPdv();
   void AtribuirCamposConfiguracao(const std::function<Campo(const QString&)>& ler, bool comTotem);
   void CarregarDadosLoja();
   static void TerminarAplicacaoPadrao();
@@ -301,6 +302,7 @@ class TMD {
   // The boxes of the start and of the refresh: warning and information.
   static void Aviso(const QString& texto);
   static void Informacao(const QString& texto);
+  static void MostrarErro(const QString& texto);
   static QString MensagemDoErro(const std::exception& erro);
 
   // Start-up and updater steps.

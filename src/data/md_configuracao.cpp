@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QMetaObject>
 
+#include <optional>
+
 #include "data/casas_decimais.h"
 #include "data/erros_banco.h"
 #include "data/funcoes_arquivo.h"
@@ -33,9 +35,9 @@ void TMD::Informacao(const QString& texto) {
 
 QString TMD::MensagemDoErro(const std::exception& erro) { return QString::fromUtf8(erro.what()); }
 
-void TMD::ErroNaoTratado(const std::exception& erro) {
-  DialogosAtuais().Avisar(TipoDialogo::Erro, MensagemDoErro(erro), kTituloErro);
-}
+void TMD::ErroNaoTratado(const std::exception& erro) { MostrarErro(MensagemDoErro(erro)); }
+
+void TMD::MostrarErro(const QString& texto) { DialogosAtuais().Avisar(TipoDialogo::Erro, texto, kTituloErro); }
 
 void TMD::TerminarAplicacaoPadrao() {
   // Queued: the message loop ends as soon as it starts (or at once when it runs already).
@@ -87,23 +89,25 @@ void TMD::DtConfToCdsConf(std::unique_ptr<TConsulta> dtconf) {
 }
 
 // The terminal a configured mirror names, else NumPDV of the terminal INI file. False when that
-// file is missing: the application is told to end and the caller skips the rest.
+// file is missing: nothing changes, and the caller skips the rest and calls SemArquivoPdv.
 bool TMD::AplicarRegraTerminal(int valor) {
   if (valor != 0) {
     iPDV_CODIGO = valor;
   } else {
-    if (!QFileInfo(CaminhoLocal(ArquivoPdvQuorin())).isFile()) {
-      Aviso("Arquivo: " + ArquivoPdvQuorin() + " não encontrado." + u'\r' + u'\r' +
-            "Carregue o sistema Quorin para configurá-lo.");
-      TerminarAplicacao();
-      return false;
-    }
+    if (!QFileInfo(CaminhoLocal(ArquivoPdvQuorin())).isFile()) return false;
     bool numero = false;
     const int pdv = LerIni(ArquivoPdvQuorin(), "Configuracoes", "NumPDV", QString()).toInt(&numero);
     iPDV_CODIGO = numero ? pdv : 0;
   }
   DefinirTerminalLog(iPDV_CODIGO);
   return true;
+}
+
+// The warning of a missing terminal INI file; then the application is told to end.
+void TMD::SemArquivoPdv() {
+  Aviso("Arquivo: " + ArquivoPdvQuorin() + " não encontrado." + u'\r' + u'\r' +
+        "Carregue o sistema Quorin para configurá-lo.");
+  TerminarAplicacao();
 }
 
 void TMD::AtribuirCamposConfiguracao(const std::function<Campo(const QString&)>& ler, bool comTotem) {
@@ -141,7 +145,10 @@ void TMD::CarregarConfiguracoes() {
   std::unique_ptr<TConsulta> legado;
   if (chaveValor) {
     CarregarConfig();
-    if (!AplicarRegraTerminal(cdsConfiguracoes.FieldByName("CFG_PDVCONFPDA").AsInteger())) return;
+    if (!AplicarRegraTerminal(cdsConfiguracoes.FieldByName("CFG_PDVCONFPDA").AsInteger())) {
+      SemArquivoPdv();
+      return;
+    }
     AtribuirCamposConfiguracao([this](const QString& chave) { return cdsConfiguracoes.FieldByName(chave); }, true);
   } else {
     // The wide row of the store; without one every setting reads 0, empty or false.
@@ -152,7 +159,10 @@ void TMD::CarregarConfiguracoes() {
                       "CFG_TRABALHATOTEMOLVO FROM CONFIGGERAL WHERE LOJ_CODIGO = %1")
                   .arg(iLOJ_CODIGO),
               legado, kTransacaoPrincipal);
-    if (!AplicarRegraTerminal(legado->FieldByName("CFG_PDVCONFPDA").AsInteger())) return;
+    if (!AplicarRegraTerminal(legado->FieldByName("CFG_PDVCONFPDA").AsInteger())) {
+      SemArquivoPdv();
+      return;
+    }
     AtribuirCamposConfiguracao([&legado](const QString& chave) { return legado->FieldByName(chave); }, true);
   }
   CarregarDadosLoja();
@@ -197,32 +207,42 @@ void TMD::CarregarMoedas() {
 }
 
 void TMD::AtualizarConfigGeral() {
-  std::unique_lock trava(Trava());
-  try {
-    std::unique_ptr<TConsulta> q;
-    Consultar("SELECT TRIM(CFG_HABILITACAO) AS CFG_HABILITACAO, TRIM(CFG_TIPO) AS CFG_TIPO, "
-              "TRIM(CFG_VALOR) AS CFG_VALOR FROM CONFIGGERAL WHERE CFG_ATIVO = 'S'",
-              q, kTransacaoPrincipal);
-    if (!cdsConfiguracoes.Active())
-      throw ErroDataset(QStringLiteral("Cannot perform this operation on a closed dataset"));
-    for (q->First(); !q->Eof(); q->Next()) {
-      const QString chave = q->FieldByName("CFG_HABILITACAO").AsString();
-      const QString valor = q->FieldByName("CFG_VALOR").AsString();
-      try {
-        cdsConfiguracoes.AtribuirTexto(chave, valor);
-      } catch (const std::exception& erro) {
-        GravarLog("AtualizacaoConfigGeral" + chave + " | " + valor + " | " + MensagemDoErro(erro));
+  // Decided under the lock; the boxes wait for the user, so they come once it is released and the
+  // request threads never wait with them.
+  bool semArquivoPdv = false;
+  std::optional<QString> erro;
+  {
+    std::lock_guard trava(Trava());
+    try {
+      std::unique_ptr<TConsulta> q;
+      Consultar("SELECT TRIM(CFG_HABILITACAO) AS CFG_HABILITACAO, TRIM(CFG_TIPO) AS CFG_TIPO, "
+                "TRIM(CFG_VALOR) AS CFG_VALOR FROM CONFIGGERAL WHERE CFG_ATIVO = 'S'",
+                q, kTransacaoPrincipal);
+      if (!cdsConfiguracoes.Active())
+        throw ErroDataset(QStringLiteral("Cannot perform this operation on a closed dataset"));
+      for (q->First(); !q->Eof(); q->Next()) {
+        const QString chave = q->FieldByName("CFG_HABILITACAO").AsString();
+        const QString valor = q->FieldByName("CFG_VALOR").AsString();
+        try {
+          cdsConfiguracoes.AtribuirTexto(chave, valor);
+        } catch (const std::exception& falha) {
+          GravarLog("AtualizacaoConfigGeral" + chave + " | " + valor + " | " + MensagemDoErro(falha));
+        }
       }
+      semArquivoPdv = !AplicarRegraTerminal(cdsConfiguracoes.FieldByName("CFG_PDVCONFPDA").AsInteger());
+      if (!semArquivoPdv) {
+        AtribuirCamposConfiguracao([this](const QString& chave) { return cdsConfiguracoes.FieldByName(chave); },
+                                   false);
+        ExibirPdvEspelhado(iPDV_CODIGO);
+        CarregarDadosLoja();
+        CarregarMoedas();
+      }
+    } catch (const std::exception& falha) {
+      erro = MensagemDoErro(falha);
     }
-    if (!AplicarRegraTerminal(cdsConfiguracoes.FieldByName("CFG_PDVCONFPDA").AsInteger())) return;
-    AtribuirCamposConfiguracao([this](const QString& chave) { return cdsConfiguracoes.FieldByName(chave); }, false);
-    ExibirPdvEspelhado(iPDV_CODIGO);
-    CarregarDadosLoja();
-    CarregarMoedas();
-  } catch (const std::exception& erro) {
-    trava.unlock();  // the box waits for the user; the request threads must not wait with it
-    ErroNaoTratado(erro);
   }
+  if (semArquivoPdv) SemArquivoPdv();
+  if (erro) MostrarErro(*erro);
 }
 
 bool TMD::CarregarNewConfigs() {

@@ -1,5 +1,9 @@
 #include <QDate>
+#include <QElapsedTimer>
 #include <QTime>
+
+#include <atomic>
+#include <thread>
 
 #include "data/casas_decimais.h"
 #include "data/erros_banco.h"
@@ -244,6 +248,56 @@ TEST_F(Configuracao, RefreshLogsFailingRowsAndUpdatesTheOthers) {
   // The refresh let the data-module lock go.
   EXPECT_TRUE(md->Trava().try_lock());
   md->Trava().unlock();
+}
+
+// A refresh box waits for its user; meanwhile the request threads must get the data-module lock.
+TEST_F(Configuracao, RefreshBoxesLetTheOtherThreadsTakeTheLock) {
+  struct Caso {
+    const char* nome;
+    bool carregar;  // without the load the cache is closed and the refresh fails
+    TipoDialogo tipo;
+    QString texto;
+    int terminacoes;
+  };
+  // In this order: the cache stays closed until the second case loads it.
+  const Caso casos[] = {
+      {"error box", false, TipoDialogo::Erro, "Cannot perform this operation on a closed dataset", 0},
+      {"missing terminal INI file", true, TipoDialogo::Aviso, kSemIniPdv, 1},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    terminacoes = 0;
+    if (caso.carregar) {
+      md->CarregarConfiguracoes();
+      Mudar("CFG_PDVCONFPDA", "0");
+      RemoverIniPdv();
+    }
+    const size_t antes = dialogos.Mostrados().size();
+    dialogos.Segurar();
+    std::thread atualizacao([&] { md->AtualizarConfigGeral(); });
+    const bool caixa = dialogos.AguardarMostrados(antes + 1);
+
+    std::atomic<bool> travou = false;
+    std::thread outra([&] {
+      std::lock_guard trava(md->Trava());
+      travou = true;
+    });
+    QElapsedTimer relogio;
+    relogio.start();
+    while (!travou && relogio.elapsed() < 5000) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool travouComCaixa = travou;
+    dialogos.Soltar();
+    outra.join();
+    atualizacao.join();
+
+    ASSERT_TRUE(caixa);
+    EXPECT_TRUE(travouComCaixa) << "the lock was held while the box waited";
+    const auto caixas = dialogos.Mostrados();
+    ASSERT_EQ(caixas.size(), antes + 1);
+    EXPECT_EQ(caixas.back().Tipo, caso.tipo);
+    EXPECT_EQ(caixas.back().Texto, caso.texto);
+    EXPECT_EQ(terminacoes, caso.terminacoes);
+  }
 }
 
 class ConfiguracaoLegada : public Configuracao {

@@ -4,10 +4,17 @@ DialogosGravados::DialogosGravados() { DefinirDialogos(this); }
 
 DialogosGravados::~DialogosGravados() { DefinirDialogos(nullptr); }
 
+void DialogosGravados::Mostrar(DialogoMostrado dialogo) {
+  std::unique_lock trava(mutex_);
+  mostrados_.push_back(std::move(dialogo));
+  mudou_.notify_all();
+  mudou_.wait(trava, [this] { return !segurando_; });
+}
+
 RespostaDialogo DialogosGravados::Perguntar(TipoDialogo tipo, BotoesDialogo botoes, const QString& texto,
                                             const QString& titulo) {
+  Mostrar({true, tipo, botoes, texto, titulo});
   std::lock_guard<std::mutex> trava(mutex_);
-  mostrados_.push_back({true, tipo, botoes, texto, titulo});
   if (!respostas_.empty()) {
     const RespostaDialogo resposta = respostas_.front();
     respostas_.pop_front();
@@ -19,8 +26,7 @@ RespostaDialogo DialogosGravados::Perguntar(TipoDialogo tipo, BotoesDialogo boto
 }
 
 void DialogosGravados::Avisar(TipoDialogo tipo, const QString& texto, const QString& titulo) {
-  std::lock_guard<std::mutex> trava(mutex_);
-  mostrados_.push_back({false, tipo, BotoesDialogo::Ok, texto, titulo});
+  Mostrar({false, tipo, BotoesDialogo::Ok, texto, titulo});
 }
 
 void DialogosGravados::Responder(RespostaDialogo resposta) {
@@ -31,4 +37,21 @@ void DialogosGravados::Responder(RespostaDialogo resposta) {
 std::vector<DialogoMostrado> DialogosGravados::Mostrados() const {
   std::lock_guard<std::mutex> trava(mutex_);
   return mostrados_;
+}
+
+void DialogosGravados::Segurar() {
+  std::lock_guard<std::mutex> trava(mutex_);
+  segurando_ = true;
+}
+
+void DialogosGravados::Soltar() {
+  std::lock_guard<std::mutex> trava(mutex_);
+  segurando_ = false;
+  mudou_.notify_all();
+}
+
+bool DialogosGravados::AguardarMostrados(size_t quantidade, int milissegundos) const {
+  std::unique_lock trava(mutex_);
+  return mudou_.wait_for(trava, std::chrono::milliseconds(milissegundos),
+                         [&] { return mostrados_.size() >= quantidade; });
 }
