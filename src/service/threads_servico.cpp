@@ -6,6 +6,7 @@
 #include "data/md.h"
 #include "service/thread_teste.h"
 #include "service/thread_travamento.h"
+#include "service/thread_verificao.h"
 
 namespace {
 
@@ -17,6 +18,10 @@ std::vector<ThreadsServico::Fabrica> FabricasDoPrograma() {
       [](const QString& pasta) -> std::unique_ptr<TThread> {
         if (!MD) return nullptr;
         return std::make_unique<TThreadTravamento>(pasta, *MD, LerAjustesPrograma(MD->sPathExecApli).ChaveSQL);
+      },
+      [](const QString&) -> std::unique_ptr<TThread> {
+        if (!MD) return nullptr;
+        return std::make_unique<TThreadVerificao>(*MD);
       },
   };
 }

@@ -60,15 +60,6 @@ class Travamentos : public MDTeste {
   // A lock reply's bytes: byte-order mark, the line, CR LF.
   static QByteArray Bytes(const QString& linha) { return "\xEF\xBB\xBF" + linha.toUtf8() + "\r\n"; }
 
-  // The day's lines of a category log, without their time stamps.
-  QStringList LinhasCategoria(const QString& categoria) const {
-    const QString nome = "C:\\QuorinWin\\Log\\GerencMobile_" + QDate::currentDate().toString("yyyy-MM-dd") + "_" +
-                         categoria + ".LOG";
-    QStringList linhas;
-    for (const QString& linha : DeAnsi(LerArquivo(CaminhoLocal(nome))).split("\r\n", Qt::SkipEmptyParts))
-      linhas << linha.mid(13);  // "hh:nn:ss.zzz "
-    return linhas;
-  }
 
   // True when the other connection's no-wait statement succeeds (it is committed then).
   bool OutroConsegue(const QString& sql) {

@@ -1,7 +1,11 @@
 #include "support/arquivos_teste.h"
 
+#include <QDate>
 #include <QFile>
 #include <QFileInfo>
+
+#include "platform/caminhos.h"
+#include "platform/win1252.h"
 
 PastaDeTeste::PastaDeTeste() {
   tinhaRaiz_ = qEnvironmentVariableIsSet("QUORIN_ROOT");
@@ -32,4 +36,13 @@ void GravarArquivo(const QString& caminho, const QByteArray& conteudo) {
   QDir().mkpath(QFileInfo(caminho).absolutePath());
   QFile arquivo(caminho);
   if (arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) arquivo.write(conteudo);
+}
+
+QStringList LinhasCategoria(const QString& categoria) {
+  const QString nome = "C:\\QuorinWin\\Log\\GerencMobile_" + QDate::currentDate().toString("yyyy-MM-dd") + "_" +
+                       categoria + ".LOG";
+  QStringList linhas;
+  for (const QString& linha : DeAnsi(LerArquivo(CaminhoLocal(nome))).split("\r\n", Qt::SkipEmptyParts))
+    linhas << linha.mid(13);  // "hh:nn:ss.zzz "
+  return linhas;
 }

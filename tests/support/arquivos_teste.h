@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 class PastaDeTeste {
@@ -28,3 +29,5 @@ class PastaDeTeste {
 QByteArray LerArquivo(const QString& caminho);
 // Writes a file, making its folders first.
 void GravarArquivo(const QString& caminho, const QByteArray& conteudo);
+// The day's lines of a category log under the current Windows root, without their time stamps.
+QStringList LinhasCategoria(const QString& categoria);

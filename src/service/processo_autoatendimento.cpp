@@ -1,0 +1,62 @@
+#include "service/processo_autoatendimento.h"
+
+#include <utility>
+
+#include "data/funcoes_log.h"
+#include "data/funcoes_processo.h"
+#include "platform/caminhos.h"
+
+namespace {
+
+constexpr quint16 kMinimizado = 2;
+
+QString ComAspas(const QString& texto) { return u'\'' + QString(texto).replace(u'\'', QStringLiteral("'\\''")) + u'\''; }
+
+PecaAutoAtendimento Peca(const QString& nome, quint16 porta, const QString& programa) {
+  return {nome, porta, QStringLiteral("C:\\AutoAtendimentoOlvo\\") + nome, programa};
+}
+
+}  // namespace
+
+void GravarLogVerificao(const QString& texto) { GravarLogCategoria(QStringLiteral("TThreadVerificao"), texto); }
+
+QString PecaAutoAtendimento::Comando() const { return QStringLiteral("cd ") + Pasta + QStringLiteral(" && ") + Programa; }
+
+QString PecaAutoAtendimento::ComandoShell() const {
+  return QStringLiteral("cd ") + ComAspas(CaminhoLocal(Pasta)) + QStringLiteral(" && ") + Programa;
+}
+
+PecaAutoAtendimento PecaAutoAtendimento::Api() {
+  return Peca(QStringLiteral("auto-atendimento-api"), 3333, QStringLiteral("node auto-atendimento-api.js"));
+}
+
+PecaAutoAtendimento PecaAutoAtendimento::Bff() {
+  return Peca(QStringLiteral("auto-atendimento-bff"), 3334, QStringLiteral("node auto-atendimento-bff.js"));
+}
+
+PecaAutoAtendimento PecaAutoAtendimento::Front() {
+  return Peca(QStringLiteral("auto-atendimento-front"), 8080, QStringLiteral("http-server"));
+}
+
+ProcessoAutoAtendimento::ProcessoAutoAtendimento(PecaAutoAtendimento peca, std::chrono::milliseconds carencia)
+    : peca_(std::move(peca)), carencia_(carencia) {}
+
+ProcessoAutoAtendimento::~ProcessoAutoAtendimento() { FecharProcesso(processo_); }
+
+bool ProcessoAutoAtendimento::Iniciando() const {
+  return iniciado_ && std::chrono::steady_clock::now() - inicio_ < carencia_;
+}
+
+void ProcessoAutoAtendimento::Reiniciar() {
+  GravarLogVerificao(peca_.Nome + QStringLiteral(" STOPPED -> Trying START"));
+  if (processo_ != 0) {
+    // Ending the shell alone would leave the node process it started holding the port.
+    EncerrarProcesso(processo_);
+    FecharProcesso(processo_);
+    processo_ = 0;
+  }
+  GravarLogVerificao(peca_.Comando());
+  ExecutarProcesso(peca_.ComandoShell(), kMinimizado, false, processo_);
+  iniciado_ = true;
+  inicio_ = std::chrono::steady_clock::now();
+}
