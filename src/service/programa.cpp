@@ -10,6 +10,7 @@
 #include "data/md_log_cloud.h"
 #include "service/dialogos_qt.h"
 #include "service/principal.h"
+#include "service/quor_upda_fech.h"
 
 ProgramaPrincipal::ProgramaPrincipal(const QString& nomeInstancia)
     : mutexControl_(std::make_unique<ControleInstancia>(nomeInstancia)) {
@@ -21,7 +22,10 @@ ProgramaPrincipal::~ProgramaPrincipal() { Encerrar(); }
 
 void ProgramaPrincipal::Criar() {
   try {
-    // The update-close window comes first, without an owner and never freed.
+    // The update-close window comes first, without an owner; it is never shown, and its check
+    // runs from now on. It is freed only after the whole stop.
+    fechamento_ = std::make_unique<TfrmQuorUpdaFech>([this] { PedirTermino(); });
+    if (PrepararFechamento) PrepararFechamento(*fechamento_);
 
     MDLogCloud.DataModuleCreate();
     MD = new TMD();
@@ -84,7 +88,10 @@ int ProgramaPrincipal::Executar() {
   return 0;
 }
 
-void ProgramaPrincipal::Encerrar() { encerramento_.Executar(); }
+void ProgramaPrincipal::Encerrar() {
+  encerramento_.Executar();
+  fechamento_.reset();
+}
 
 // The running copy answered. While this copy is still starting, only the open box closes: the start
 // goes on, and the answer counts once it is over, unless the start ended that copy meanwhile (it got

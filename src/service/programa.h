@@ -10,6 +10,7 @@
 #include "service/instancia_unica.h"
 
 class TfrmPrincipal;
+class TfrmQuorUpdaFech;
 class TMD;
 
 class ProgramaPrincipal {
@@ -35,8 +36,11 @@ class ProgramaPrincipal {
 
   // Runs on the main data module right before its start (tests point its folder elsewhere).
   std::function<void(TMD&)> PrepararModuloDados;
+  // Runs on the update-close window right after it is made (tests shorten its intervals).
+  std::function<void(TfrmQuorUpdaFech&)> PrepararFechamento;
 
   TfrmPrincipal* Janela() const { return janela_; }
+  TfrmQuorUpdaFech* Fechamento() const { return fechamento_.get(); }
   ControleInstancia* Guarda() const { return mutexControl_.get(); }
 
  private:
@@ -44,6 +48,8 @@ class ProgramaPrincipal {
 
   EncerramentoPrograma encerramento_;
   std::unique_ptr<ControleInstancia> mutexControl_;
+  // Lives until the very end, after the stop.
+  std::unique_ptr<TfrmQuorUpdaFech> fechamento_;
   TfrmPrincipal* janela_ = nullptr;
   bool terminoPedido_ = false;
   bool respostaPendente_ = false;  // the running copy answered while this one was starting
