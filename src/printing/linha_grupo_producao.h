@@ -1,6 +1,7 @@
 #pragma once
 // The values of one ticket group row (a row of cdsVendaItemAgrupado) that a production ticket
 // prints and marks.
+#include <QDate>
 #include <QString>
 
 struct TLinhaGrupoProducao {
@@ -24,4 +25,7 @@ struct TLinhaGrupoProducao {
   int GAR_CODIGO = 0;              // waiter
   QString PRV_CONTROLE;            // pre-sale number as text (blank for a sale)
   QString VIT_NUMLANCTOIMPRESSAO;  // the numbers of all the group's items joined by ","
+  QDate CAI_DATA;                  // cash date of the sale
+  int VEN_CONTROLE = 0;            // sale control number
+  int VIT_TIPOVENDASITE = 0;       // sale type of the item
 };

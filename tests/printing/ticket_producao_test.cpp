@@ -1,0 +1,398 @@
+#include "printing/ticket_producao.h"
+
+#include <QMap>
+
+#include "data/excecao.h"
+#include "printing/saida_impressora.h"
+#include "printing/selecao_ticket_producao.h"
+#include "support/arquivos_teste.h"
+#include "support/configuracao_teste.h"
+#include "support/cups_teste.h"
+#include "support/janela_gravada.h"
+#include "support/md_global_teste.h"
+#include "support/servidor_tcp_teste.h"
+
+namespace {
+
+const QString kTracos(24, u'-');
+
+// A printed text with its control characters shown, so that a failure reads as text.
+std::string Visivel(const QString& texto) {
+  std::string s;
+  for (QChar c : texto) {
+    if (c == u'\n') s += "\\n\n";
+    else if (c.unicode() < 32) s += "<" + std::to_string(c.unicode()) + ">";
+    else s += QString(c).toStdString();
+  }
+  return s;
+}
+#define EXPECT_IMPRESSO(impresso, esperado) EXPECT_EQ(Visivel(impresso), Visivel(esperado))
+const QString kExpOn = QStringLiteral("\x1bW1");
+const QString kExpOff = QStringLiteral("\x1bW0");
+
+// Department 3 (COZINHA) prints on printer 1 on terminal 1; department 5 (BAR) has no printer.
+const char kDepartamentos[] = R"(
+insert into CADDEPTOIMPRESSAO (LOJ_CODIGO, DPI_CODIGO, DPI_DESCRICAO, DPI_QTDEBEEP, DPI_IMPPRODINDIVIDUAL)
+  values (1, 3, 'COZINHA', 0, 'N');
+insert into CADDEPTOIMPRESSAO (LOJ_CODIGO, DPI_CODIGO, DPI_DESCRICAO) values (1, 5, 'BAR');
+insert into CADIMPRESSORA (LOJ_CODIGO, IMP_CODIGO, IMP_DESCRICAO, IMP_TERMICA, IMP_AEXPANDIDO, IMP_DEXPANDIDO,
+  IMP_EXPANDLINHA, IMP_ANEGRITO, IMP_DNEGRITO, IMP_AJUSTBOB, IMP_VERIFICACAO, IMP_BEEP, IMP_CMDGUILHOTINA)
+  values (1, 1, 'COZINHA', 'N', '27,87,49', '27,87,48', 'N', '27,69', '27,70', 2, 0, '7', '29,86,1');
+insert into CADIMPRESSORA (LOJ_CODIGO, IMP_CODIGO, IMP_DESCRICAO, IMP_TERMICA, IMP_AEXPANDIDO, IMP_DEXPANDIDO)
+  values (1, 9, 'MESTRA', 'S', '27,33,48', '27,33,0');
+insert into RELIMPRPDV (LOJ_CODIGO, IMP_CODIGO, PDV_CODIGO, IMP_PORTA) values (1, 1, 1, 'x');
+insert into RELIMPRPDV (LOJ_CODIGO, IMP_CODIGO, PDV_CODIGO, IMP_PORTA) values (1, 9, 1, 'mestra');
+insert into RELIMPRDEPTO (LOJ_CODIGO, DPI_CODIGO, PDV_CODIGO, IMP_CODIGO) values (1, 3, 1, 1);
+insert into VENDA (LOJ_CODIGO, CAI_DATA, VEN_CONTROLE, PDV_CODIGO) values (1, '2026-12-16', 40, 1);
+insert into VENDA (LOJ_CODIGO, CAI_DATA, VEN_CONTROLE, PDV_CODIGO) values (1, '2026-12-16', 41, 7);
+insert into VENDAITEM (LOJ_CODIGO, CAI_DATA, VEN_CONTROLE, VIT_NUMLANCTO, PRO_CODIGO) values (1, '2026-12-16', 40, 1, 1);
+insert into VENDAITEM (LOJ_CODIGO, CAI_DATA, VEN_CONTROLE, VIT_NUMLANCTO, PRO_CODIGO) values (1, '2026-12-16', 40, 2, 1);
+insert into VENDAITEM (LOJ_CODIGO, CAI_DATA, VEN_CONTROLE, VIT_NUMLANCTO, PRO_CODIGO) values (1, '2026-12-16', 40, 3, 1);
+insert into VENDAITEM (LOJ_CODIGO, CAI_DATA, VEN_CONTROLE, VIT_NUMLANCTO, PRO_CODIGO) values (1, '2026-12-16', 40, 4, 1);
+insert into VENDAITEM (LOJ_CODIGO, CAI_DATA, VEN_CONTROLE, VIT_NUMLANCTO, PRO_CODIGO) values (1, '2026-12-16', 40, 5, 1);
+insert into VENDAITEM (LOJ_CODIGO, CAI_DATA, VEN_CONTROLE, VIT_NUMLANCTO, PRO_CODIGO) values (1, '2026-12-16', 40, 6, 1);
+insert into VENDAITEM (LOJ_CODIGO, CAI_DATA, VEN_CONTROLE, VIT_NUMLANCTO, PRO_CODIGO) values (1, '2026-12-16', 40, 9, 1);
+insert into VENDAITEM (LOJ_CODIGO, CAI_DATA, VEN_CONTROLE, VIT_NUMLANCTO, PRO_CODIGO) values (1, '2026-12-16', 41, 4, 1);
+insert into PREVENDAITEM (LOJ_CODIGO, PRV_CONTROLE, PVI_NUMLANCTO, PRO_CODIGO) values (1, 77, 4, 1);
+insert into PREVENDAITEM (LOJ_CODIGO, PRV_CONTROLE, PVI_NUMLANCTO, PRO_CODIGO) values (1, 77, 6, 1);
+insert into PREVENDAITEM (LOJ_CODIGO, PRV_CONTROLE, PVI_NUMLANCTO, PRO_CODIGO) values (1, 78, 4, 1);
+)";
+
+class TicketProducao : public MDGlobalTeste {
+ protected:
+  QStringList ScriptsExtras() const override { return {kDepartamentos}; }
+
+  void SetUp() override {
+    MDGlobalTeste::SetUp();
+    DefinirEsperaImpressao([](int) {});
+    md->iLOJ_CODIGO = 1;
+    md->iPDV_CODIGO = 1;
+    Configurar({});
+    porta = pasta.Caminho(QStringLiteral("cozinha.txt"));
+    portaMestra = pasta.Caminho(QStringLiteral("mestra.txt"));
+    Executar("update RELIMPRPDV set IMP_PORTA = '" + porta + "' where IMP_CODIGO = 1");
+    Executar("update RELIMPRPDV set IMP_PORTA = '" + portaMestra + "' where IMP_CODIGO = 9");
+    etapas.Cabecalho = [this](const QString& titulo, ArquivoPorta& F, int& linha, const tImpressora& imp,
+                              QString& fechamento, int garcom, bool secao, int controle, bool, bool totem) {
+      ImprimirLinha(linha, 0, linha, F, imp.AExpandido);
+      const QString prefixo = imp.ExpandLinha == u"S" ? imp.AExpandido : QString();
+      ImprimirLinha(linha + 1, 0, linha, F,
+                    prefixo + (secao ? "GAR " : titulo + (totem ? " TOTEM" : "") + " GAR ") + QString::number(garcom));
+      if (controle > 0) fechamento = "SENHA " + QString::number(controle);
+      ++cabecalhos;
+    };
+    etapas.PdvPorTipoVenda = [](int tipo) { return tipo == 9 ? 2 : 1; };
+    etapas.DescricaoComposicao = [](int codigo) { return codigo == 7 ? QStringLiteral("ADIC") : QString(); };
+    etapas.Observacoes = [this](int item) { return observacoes.value(item); };
+  }
+
+  void TearDown() override {
+    DefinirEsperaImpressao(nullptr);
+    MDGlobalTeste::TearDown();
+  }
+
+  void Configurar(const std::vector<std::pair<QString, QString>>& extras) {
+    std::vector<std::pair<QString, QString>> chaves = {
+        {"CFG_ENVIITEMESPEPROD", "N"}, {"CFG_COMPIMPRLINHAPRODUCAO", "N"}, {"CFG_TRABIMPRMESTRA", "N"},
+        {"CFG_IMPRMESTPORTA", portaMestra}, {"CFG_IMPRMESTMODELO", "9"}, {"CFG_CABIMPRIMIRDADOSLOJA", "N"}};
+    for (const auto& [chave, valor] : extras) {
+      for (auto& c : chaves)
+        if (c.first == chave) c.second = valor;
+    }
+    configuracao_teste::Definir(*md, chaves);
+  }
+
+  void Executar(const QString& sql) { ExecutarNoOutro(sql); }
+
+  static TLinhaGrupoProducao Item(int numero, const char* produto, int tipo = 3) {
+    TLinhaGrupoProducao r;
+    r.Tipo = tipo;
+    r.VIT_NUMLANCTO = numero;
+    r.PRO_DESCRICAO = QString::fromLatin1(produto);
+    r.PNI_DESCRICAO = QStringLiteral(" ");
+    r.VIT_QTDE = 1;
+    r.GAR_CODIGO = 3;
+    r.VIT_NUMLANCTOIMPRESSAO = QString::number(numero);
+    r.CAI_DATA = QDate(2026, 12, 16);
+    r.VEN_CONTROLE = 40;
+    return r;
+  }
+
+  ResultadoTicketProducao Imprimir(const std::vector<TLinhaGrupoProducao>& linhas, bool venda = false,
+                                   const QString& departamento = QStringLiteral("3"), int controle = 0,
+                                   const QString& nomeTipoVenda = QString()) {
+    return ImprimirTicketDepartamento(departamento, linhas, controle, nomeTipoVenda, venda, QDate(2026, 12, 16), 40,
+                                      LerAjustesCupomProducao(), etapas);
+  }
+
+  QString Impresso(const QString& caminho) const { return DeAnsi(LerArquivo(caminho)); }
+
+  // The item numbers a statement of the other connection answers, joined by ",".
+  QString NumerosNoOutro(const QString& sql) {
+    outroTransacao = std::make_unique<FbTransacao>(outro);
+    TConsulta q(outro, *outroTransacao, sql);
+    q.Open();
+    QStringList numeros;
+    for (q.First(); !q.Eof(); q.Next()) numeros << q.FieldByName(q.NomesCampos().front()).AsString();
+    outroTransacao->Confirmar();
+    return numeros.join(u',');
+  }
+  QString VendaImpressos(int venda = 40) {
+    return NumerosNoOutro("select VIT_NUMLANCTO from VENDAITEM where VEN_CONTROLE = " + QString::number(venda) +
+                          " and VIT_IMPR = 'S' order by 1");
+  }
+  QString PreVendaImpressos() {
+    return NumerosNoOutro("select PRV_CONTROLE || '.' || PVI_NUMLANCTO from PREVENDAITEM where PVI_IMPR = 'S' order by 1");
+  }
+  QStringList LinhasDoLog() const {
+    QStringList linhas;
+    for (const QString& linha : MainLog().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) linhas << linha.mid(20);
+    return linhas;
+  }
+
+  static QString Linhas(const QStringList& linhas) { return linhas.join(QStringLiteral("\r\n")); }
+
+  PastaDeTeste pasta;
+  JanelaGravada janela;
+  QString porta;
+  QString portaMestra;
+  TEtapasTicketProducao etapas;
+  QMap<int, QStringList> observacoes;
+  int cabecalhos = 0;
+};
+
+TEST(TicketSelection, FilterTextOfTheSlotList) {
+  EXPECT_EQ(FiltroTicketProducao(NumerosDaLista("5,8")),
+            "VIT_IMPR = 'N' AND ( VIT_NUMLANCTO = 5 OR  VIT_NUMLANCTO = 8)");
+  EXPECT_EQ(FiltroTicketProducao(NumerosDaLista("12")), "VIT_IMPR = 'N' AND ( VIT_NUMLANCTO = 12)");
+  EXPECT_EQ(FiltroTicketProducao(NumerosDaLista("")), "VIT_IMPR = 'N' AND VIT_NUMLANCTO = 0");
+  EXPECT_EQ(NumerosDaLista(" 4, 6,,9"), (QList<int>{4, 6, 9}));
+}
+
+// The tail of printer 1: expanded off, an empty line, the paper feed of 2 lines and a blank, the cut.
+const QString kCorte = QString::fromLatin1("\x1dV\x01");
+const QString kRodapeCozinha = kExpOff + "\r\n" + "\r\n\r\n " + "\r\n" + kCorte + "\r\n.";
+
+TEST_F(TicketProducao, SingleTicketPrintsAndMarksEachGroupsItemsButNotAHeldOne) {
+  TLinhaGrupoProducao grupo = Item(4, "X-BURGER");
+  grupo.VIT_QTDE = 3;
+  grupo.VIT_NUMLANCTOIMPRESSAO = QStringLiteral("4,6,9");
+  TLinhaGrupoProducao espera = Item(5, "COCA");
+  espera.VIT_ESPERAPROD = QStringLiteral("S");
+  espera.VIT_HORA = QStringLiteral("14:35:00");
+  observacoes[4] = QStringList{"SEM CEBOLA"};
+  const ResultadoTicketProducao r = Imprimir({grupo, espera});
+  EXPECT_FALSE(r.Falhou);
+  EXPECT_EQ(r.ItensImpressos, (QList<int>{4, 6, 9, 5}));
+  EXPECT_IMPRESSO(Impresso(porta), kExpOn + "\r\nCOZINHA GAR 3\r\n  3 X-BURGER\r\n    * SEM CEBOLA\r\n\r\n  1 14:35 COCA" +
+                                 kRodapeCozinha);
+  EXPECT_EQ(VendaImpressos(), "4,6,9");
+  EXPECT_TRUE(janela.Memo().isEmpty());
+}
+
+TEST_F(TicketProducao, NoRowPrintsNothing) {
+  const ResultadoTicketProducao r = Imprimir({});
+  EXPECT_FALSE(r.Falhou);
+  EXPECT_TRUE(r.ItensImpressos.isEmpty());
+  EXPECT_FALSE(QFile::exists(porta));
+}
+
+TEST_F(TicketProducao, ExpandedEveryLineThermalTailWaitingBlocksAndCombinationDashes) {
+  Executar("update CADIMPRESSORA set IMP_TERMICA = 'S', IMP_EXPANDLINHA = 'S', IMP_AJUSTBOB = 3 where IMP_CODIGO = 1");
+  Executar("update CADDEPTOIMPRESSAO set DPI_QTDEBEEP = 2 where DPI_CODIGO = 3");
+  Configurar({{"CFG_ENVIITEMESPEPROD", "S"}});
+  md->bCFG_COMBIMPLINHADPI = true;
+  TLinhaGrupoProducao suco = Item(1, "SUCO");
+  TLinhaGrupoProducao metade1 = Item(2, "PIZZA A");
+  TLinhaGrupoProducao metade2 = Item(3, "PIZZA B");
+  for (TLinhaGrupoProducao* m : {&metade1, &metade2}) {
+    m->VIT_COMBINADO = 1;
+    m->VIT_QTDCOMBINACAO = 2;
+    m->VIT_QTDE = 0.5;
+  }
+  TLinhaGrupoProducao bolo = Item(4, "BOLO");
+  bolo.VIT_ESPERAPROD = QStringLiteral("S");
+  bolo.VIT_HORA = QStringLiteral("14:35:00");
+  const ResultadoTicketProducao r = Imprimir({suco, metade1, metade2, bolo}, false, "3", 12);
+  EXPECT_FALSE(r.Falhou);
+  const QString p = kExpOn;
+  const QString t = p + kTracos;
+  EXPECT_IMPRESSO(Impresso(porta), 
+            kExpOn + "\r\n" + Linhas({p + "COZINHA GAR 3", p + "        PRODUCAO        ", t, p + "  1 SUCO", t, p,
+                                      p + "1/2 PIZZA A", p, p + "1/2 PIZZA B", t, p, t, p + "        ESPERA         ", t,
+                                      p + "  1 14:35 BOLO"}) +
+                kExpOff + "\r\nSENHA 12" + "\x07 \x07 " + "\r\n" + "\r\n \r\n \r\n." + "\r\n" + kCorte + "\r\n.");
+  EXPECT_EQ(VendaImpressos(), "1,2,3");
+}
+
+TEST_F(TicketProducao, WaiterChangeKioskMarkAndCompositionDashes) {
+  Configurar({{"CFG_COMPIMPRLINHAPRODUCAO", "S"}});
+  TLinhaGrupoProducao lanche = Item(1, "X-TUDO");
+  lanche.VIT_COMPOSTO = 1;
+  lanche.VIT_COMPOSTOPRINCIPAL = QStringLiteral("S");
+  TLinhaGrupoProducao extra = Item(2, "BACON");
+  extra.VIT_COMPOSTO = 1;
+  extra.VIT_NUMLANCTOPRINCIPAL = 1;
+  extra.COP_CODIGO = 7;
+  TLinhaGrupoProducao suco = Item(3, "SUCO");
+  suco.GAR_CODIGO = 8;
+  const ResultadoTicketProducao r = Imprimir({lanche, extra, suco}, false, "3", 0, "AA Olvo");
+  EXPECT_FALSE(r.Falhou);
+  EXPECT_IMPRESSO(Impresso(porta), kExpOn + "\r\n" +
+                                 Linhas({"COZINHA TOTEM GAR 3", "  1 X-TUDO", "      * ADIC  BACON", kTracos + kExpOn, "GAR 8",
+                                         "", "  1 SUCO", kTracos}) +
+                                 kRodapeCozinha);
+  EXPECT_EQ(cabecalhos, 2);
+}
+
+TEST_F(TicketProducao, NonThermalPrinterWithTheStoreFooterWritesNoCut) {
+  md->sCFG_RODAPEPRODUCAO = QStringLiteral("S");
+  Imprimir({Item(1, "SUCO")});
+  // The store header block: expanded off again and the paper feed.
+  EXPECT_IMPRESSO(Impresso(porta), kExpOn + "\r\nCOZINHA GAR 3\r\n  1 SUCO" + kExpOff + "\r\n" + kExpOff + "\r\n\r\n");
+}
+
+TEST_F(TicketProducao, PreSaleRowsAreMarkedInTheirPreSaleAndSaleRowsOnTheRequestsSale) {
+  TLinhaGrupoProducao pre = Item(4, "SUCO", 1);
+  pre.PRV_CONTROLE = QStringLiteral("77");
+  pre.VIT_NUMLANCTOIMPRESSAO = QStringLiteral("4,6");
+  pre.VIT_ESPERAPROD = QStringLiteral("S");  // no part for pre-sales
+  TLinhaGrupoProducao semPre = Item(9, "BOLO", 1);
+  semPre.VIT_ESPERAPROD = QStringLiteral("S");
+  EXPECT_FALSE(Imprimir({pre, semPre}).Falhou);
+  EXPECT_EQ(PreVendaImpressos(), "77.4,77.6");
+  EXPECT_EQ(VendaImpressos(), "9");
+  EXPECT_EQ(VendaImpressos(41), "");
+}
+
+TEST_F(TicketProducao, CounterSalePrintsOnTheSalesTerminal) {
+  TLinhaGrupoProducao item = Item(4, "SUCO", 1);
+  EXPECT_FALSE(Imprimir({item}, true).Falhou);
+  EXPECT_EQ(VendaImpressos(), "4");
+  // Sale 41 was made on terminal 7, which has no printer for the department.
+  item.VEN_CONTROLE = 41;
+  const ResultadoTicketProducao r = Imprimir({item}, true);
+  EXPECT_TRUE(r.Falhou);
+  EXPECT_EQ(janela.Memo().value(0),
+            QString::fromUtf8("Problema na impressão da produção. [EP999] Nenhuma impressora definida para o "
+                              "departamento 3 no PDV 7."));
+}
+
+TEST_F(TicketProducao, DepartmentWithoutPrinterAndNoMasterFailsWithItsLines) {
+  const ResultadoTicketProducao r = Imprimir({Item(4, "SUCO")}, false, "5");
+  EXPECT_TRUE(r.Falhou);
+  EXPECT_TRUE(r.ItensImpressos.isEmpty());
+  EXPECT_EQ(janela.Memo(), QStringList{QString::fromUtf8("Problema na impressão da produção. [EP999] Nenhuma "
+                                                         "impressora definida para o departamento 5 no PDV 1.")});
+  EXPECT_TRUE(LinhasDoLog().contains(
+      "[EP999] ImprimeItensPorDepto - Nenhuma impressora definida para o departamento 5 no PDV 1"));
+  EXPECT_EQ(VendaImpressos(), "");
+  EXPECT_FALSE(QFile::exists(porta));
+}
+
+TEST_F(TicketProducao, DepartmentWithoutPrinterGoesToTheMasterPrinter) {
+  Configurar({{"CFG_TRABIMPRMESTRA", "S"}});
+  EXPECT_FALSE(Imprimir({Item(4, "SUCO")}, false, "5").Falhou);
+  // The master's port with the department's own settings, which are empty without its printer row.
+  EXPECT_IMPRESSO(Impresso(portaMestra), "\r\n GAR 3\r\n  1 SUCO\r\n ");
+  EXPECT_EQ(VendaImpressos(), "4");
+}
+
+TEST_F(TicketProducao, PortThatDoesNotOpenFailsWithoutMarking) {
+  Executar("update RELIMPRPDV set IMP_PORTA = '/nonexistent/quorin/cozinha.txt' where IMP_CODIGO = 1");
+  const ResultadoTicketProducao r = Imprimir({Item(4, "SUCO")});
+  EXPECT_TRUE(r.Falhou);
+  EXPECT_EQ(janela.Memo().size(), 4);  // one line per try
+  EXPECT_EQ(VendaImpressos(), "");
+}
+
+TEST_F(TicketProducao, ErrorWhileWritingIsER008WithoutTailOrMarking) {
+  etapas.DescricaoComposicao = [](int) -> QString { throw Excecao(QStringLiteral("Tabela fechada")); };
+  TLinhaGrupoProducao parte = Item(5, "BACON");
+  parte.VIT_COMPOSTO = 1;
+  parte.COP_CODIGO = 7;
+  parte.VIT_NUMLANCTOPRINCIPAL = 4;
+  const ResultadoTicketProducao r = Imprimir({Item(4, "X-BURGER"), parte});
+  EXPECT_TRUE(r.Falhou);
+  EXPECT_TRUE(r.ItensImpressos.isEmpty());
+  EXPECT_IMPRESSO(Impresso(porta), kExpOn + "\r\nCOZINHA GAR 3\r\n  1 X-BURGER");
+  EXPECT_EQ(janela.Memo(),
+            QStringList{QString::fromUtf8("Problema na impressão da produção. [ER008] Tabela fechada.")});
+  EXPECT_TRUE(LinhasDoLog().contains("[ER008] ImprimeItensPorDepto - Exception: Tabela fechada"));
+  EXPECT_EQ(VendaImpressos(), "");
+}
+
+// Per-item tickets go to a print queue, one job each.
+class TicketProducaoPorItem : public TicketProducao {
+ protected:
+  void SetUp() override {
+    TicketProducao::SetUp();
+    ASSERT_TRUE(CupsPrivado());
+    fila = std::make_unique<FilaCupsTeste>(QStringLiteral("Cozinha"),
+                                           QStringLiteral("socket://127.0.0.1:%1").arg(impressora.Porta()));
+    Executar("update RELIMPRPDV set IMP_PORTA = '\\\\localhost\\" + fila->Nome() + "' where IMP_CODIGO = 1");
+    Executar("update CADDEPTOIMPRESSAO set DPI_IMPPRODINDIVIDUAL = 'S' where DPI_CODIGO = 3");
+  }
+  QStringList Trabalhos(int n) {
+    QStringList textos;
+    for (const QByteArray& b : impressora.Recebidos(n, 20000)) textos << DeAnsi(b);
+    return textos;
+  }
+  ServidorTcpTeste impressora;
+  std::unique_ptr<FilaCupsTeste> fila;
+};
+
+TEST_F(TicketProducaoPorItem, ThreePlainItemsGiveThreeTicketsAndNoMarking) {
+  const ResultadoTicketProducao r = Imprimir({Item(1, "A"), Item(2, "B"), Item(3, "C")});
+  EXPECT_FALSE(r.Falhou);
+  EXPECT_EQ(r.ItensImpressos, (QList<int>{1, 2, 3}));
+  const QStringList trabalhos = Trabalhos(3);
+  ASSERT_EQ(trabalhos.size(), 3);
+  EXPECT_IMPRESSO(trabalhos[0], kExpOn + "\r\nCOZINHA GAR 3\r\n  1 A" + kRodapeCozinha);
+  EXPECT_IMPRESSO(trabalhos[1], kExpOn + "\r\nCOZINHA GAR 3\r\n\r\n  1 B" + kRodapeCozinha);
+  EXPECT_IMPRESSO(trabalhos[2], kExpOn + "\r\nCOZINHA GAR 3\r\n\r\n  1 C" + kRodapeCozinha);
+  EXPECT_EQ(VendaImpressos(), "");
+}
+
+TEST_F(TicketProducaoPorItem, DependentRowsStayOnTheirItemsTicketAndAFailureStopsTheRest) {
+  TLinhaGrupoProducao lanche = Item(1, "X-TUDO");
+  lanche.VIT_COMPOSTO = 1;
+  lanche.VIT_COMPOSTOPRINCIPAL = QStringLiteral("S");
+  TLinhaGrupoProducao sem = Item(2, "CEBOLA");
+  sem.VIT_COMPOSTO = 1;
+  sem.VIT_COMPOSTOTIPO = QStringLiteral("S");
+  sem.VIT_NUMLANCTOPRINCIPAL = 1;
+  TLinhaGrupoProducao extra = Item(4, "BACON");
+  extra.VIT_COMPOSTO = 3;
+  extra.COP_CODIGO = 7;
+  extra.VIT_NUMLANCTOPRINCIPAL = 3;
+  etapas.DescricaoComposicao = [](int) -> QString { throw Excecao(QStringLiteral("Sem conexao")); };
+  const ResultadoTicketProducao r = Imprimir({lanche, sem, Item(3, "X-SALADA"), extra, Item(5, "SUCO")});
+  EXPECT_TRUE(r.Falhou);
+  EXPECT_EQ(r.ItensImpressos, (QList<int>{1, 2}));
+  const QStringList trabalhos = Trabalhos(2);
+  ASSERT_EQ(trabalhos.size(), 2);
+  EXPECT_IMPRESSO(trabalhos[0], kExpOn + "\r\nCOZINHA GAR 3\r\n  1 X-TUDO\r\n      * SEM CEBOLA" + kRodapeCozinha);
+  // The failed ticket ends where the error came, without its tail; the last item is not printed.
+  EXPECT_IMPRESSO(trabalhos[1], kExpOn + "\r\nCOZINHA GAR 3\r\n\r\n  1 X-SALADA");
+  EXPECT_EQ(janela.Memo(), QStringList{QString::fromUtf8("Problema na impressão da produção. [ER008] Sem conexao.")});
+}
+
+// The department's printer is a queue whose printer takes jobs but answers no status request.
+TEST_F(TicketProducaoPorItem, MasterPrinterStandsInForADeadDepartmentPrinter) {
+  Executar("update CADDEPTOIMPRESSAO set DPI_IMPPRODINDIVIDUAL = 'N' where DPI_CODIGO = 3");
+  Configurar({{"CFG_TRABIMPRMESTRA", "S"}});
+  EXPECT_FALSE(Imprimir({Item(1, "A")}).Falhou);
+  // The master's port with the department printer's other settings.
+  EXPECT_IMPRESSO(Impresso(portaMestra), kExpOn + "\r\nCOZINHA GAR 3\r\n  1 A" + kRodapeCozinha);
+  EXPECT_EQ(VendaImpressos(), "1");
+
+  // Without the master printer's row the department's port is used.
+  Configurar({{"CFG_TRABIMPRMESTRA", "S"}, {"CFG_IMPRMESTMODELO", "77"}});
+  EXPECT_FALSE(Imprimir({Item(2, "B")}).Falhou);
+  const QStringList recebidos = Trabalhos(3);  // status request, status request, ticket
+  ASSERT_EQ(recebidos.size(), 3);
+  EXPECT_IMPRESSO(recebidos.back(), kExpOn + "\r\nCOZINHA GAR 3\r\n  1 B" + kRodapeCozinha);
+}
+
+}  // namespace
