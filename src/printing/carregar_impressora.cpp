@@ -32,6 +32,16 @@ void PreencherComuns(const TConsulta& q, tImpressora& Imp) {
 
 }  // namespace
 
+std::int16_t RelatorioDoTipoVenda(int TipoVenda) {
+  switch (TipoVenda) {
+    case 1: return kRelatorioBalcao;
+    case 2: return kRelatorioDelivery;
+    case 3: return kRelatorioMesa;
+    case 4: return kRelatorioCartao;
+    default: return 0;
+  }
+}
+
 void CarregarImpressora(std::int16_t Relatorio, tImpressora& Imp) {
   const QString sql =
       "SELECT I.IMP_TERMICA, I.IMP_TIPOCOLUNA, I.IMP_COLUNACOMPRIMIDA, I.IMP_AEXPANDIDO, I.IMP_DEXPANDIDO, "

@@ -10,6 +10,10 @@ constexpr std::int16_t kRelatorioDelivery = 4;
 constexpr std::int16_t kRelatorioMesa = 8;
 constexpr std::int16_t kRelatorioCartao = 14;
 
+// The receipt report of a sale type (VEN_TIPOVENDA): 1 counter, 2 delivery, 3 table, 4 card; 0 for
+// any other type.
+std::int16_t RelatorioDoTipoVenda(int TipoVenda);
+
 // Fills the record for the printer assigned to report `Relatorio` on this terminal (no assigned
 // printer: empty Porta and ImpressoraSelecionada false). Gaveta is not touched. Raises the
 // conversion error of ConverterComandos for a stored command that does not decode, and the dataset

@@ -12,9 +12,7 @@
 #include "platform/win1252.h"
 #include "support/arquivos_teste.h"
 #include "support/md_teste.h"
-
-// Texts in test failures.
-inline void PrintTo(const QString& texto, std::ostream* os) { *os << '"' << texto.toStdString() << '"'; }
+#include "support/texto_teste.h"
 
 inline const QString kPastaRequisicoes = QStringLiteral("C:\\quorinwin\\Arquivos\\");
 inline const QString kChaveTeste = QStringLiteral("Chave-De-Teste-23-Carac");  // 23 characters
