@@ -272,8 +272,7 @@ void Imprimir(FolhaConferencia& folha, const DadosConferencia& d, qint16 QtdePes
     folha.Linha("Cliente: " + d.cliente);
     folha.Tracos();
   }
-  folha.Linha(largo ? QStringLiteral("Descricao     Qtde       Vlr. Unit.     Subtotal")
-                    : QStringLiteral("Descricao Qtde   Vlr. Unit.     Subtotal"));
+  folha.CabecalhoColunas();
   ImprimirItensAgrupados(folha, sym, sym, true);
   MD->cdsItemAgrupado.Close();
   folha.Tracos();

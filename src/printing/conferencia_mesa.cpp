@@ -179,8 +179,7 @@ void Imprimir(FolhaConferencia& folha, const DadosMesa& d, qint16 Pocket, qint16
     }
   }
   folha.Tracos();
-  folha.Linha(largo ? QStringLiteral("Descricao     Qtde       Vlr. Unit.     Subtotal")
-                    : QStringLiteral("Descricao Qtde   Vlr. Unit.     Subtotal"));
+  folha.CabecalhoColunas();
   ImprimirItensAgrupados(folha, QString(), MD->sMOE_SIMBOLO, false);
   folha.Tracos();
 

@@ -16,6 +16,11 @@ void FolhaConferencia::MesmaLinha(const QString& Texto) { ImprimirLinha(linha_, 
 
 void FolhaConferencia::Tracos() { Linha(Replicar(QStringLiteral("-"), largura_)); }
 
+void FolhaConferencia::CabecalhoColunas() {
+  Linha(largura_ == 48 ? QStringLiteral("Descricao     Qtde       Vlr. Unit.     Subtotal")
+                       : QStringLiteral("Descricao Qtde   Vlr. Unit.     Subtotal"));
+}
+
 QString NumeroDireita(const QString& Numero, int Largura) {
   return Numero.size() >= Largura ? Numero : TextoDireita(Numero, Largura);
 }

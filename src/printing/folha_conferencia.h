@@ -19,6 +19,8 @@ class FolhaConferencia {
   void MesmaLinha(const QString& Texto);
   // A new line of the document's width in hyphens.
   void Tracos();
+  // A new line with the column header of the item lines.
+  void CabecalhoColunas();
 
   int Largura() const { return largura_; }
   const tImpressora& Impressora() const { return imp_; }
