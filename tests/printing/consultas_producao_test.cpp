@@ -1,7 +1,7 @@
 #include "printing/descricao_composicao_producao.h"
 #include "printing/pdv_por_tipo_venda.h"
 
-#include "support/md_global_teste.h"
+#include "loja_dois_teste.h"
 
 namespace {
 
@@ -15,26 +15,18 @@ insert into CADCOMPOSICAOOPERACAO (LOJ_CODIGO, COP_CODIGO, COP_DESCCUPOMPRODUCAO
 insert into CADCOMPOSICAOOPERACAO (LOJ_CODIGO, COP_CODIGO, COP_DESCCUPOMPRODUCAO, COP_ATIVO) values (1, 5, 'TROCAR', 'S');
 )";
 
-const char kChaveValor[] = R"(
-insert into CONFIGGERAL (LOJ_CODIGO, CFG_HABILITACAO, CFG_TIPO, CFG_TAMANHO, CFG_VALOR) values (2, 'CFG_A', 'CHAR', 1, 'S');
-insert into CONFIGGERAL (LOJ_CODIGO, CFG_HABILITACAO, CFG_TIPO, CFG_TAMANHO, CFG_VALOR) values (2, 'CFG_B', 'CHAR', 1, 'S');
-)";
-
-class ProductionLookUps : public MDGlobalTeste {
+class ProductionLookUps : public LojaDoisTeste {
  protected:
-  QStringList ScriptsExtras() const override { return {kDados, kChaveValor}; }
+  QString Dados() const override { return kDados; }
   void SetUp() override {
-    MDGlobalTeste::SetUp();
-    md->iLOJ_CODIGO = 2;
+    LojaDoisTeste::SetUp();
     md->iPDV_CODIGO = 9;
   }
 };
 
 class ProductionLookUpsLegacy : public ProductionLookUps {
  protected:
-  QStringList ScriptsExtras() const override {
-    return {kDados, banco_teste::ConfiguracaoLegada(), "insert into CONFIGGERAL (LOJ_CODIGO) values (2);"};
-  }
+  bool Legado() const override { return true; }
 };
 
 TEST_F(ProductionLookUps, TerminalOfASaleTypeOrThisCopysTerminal) {

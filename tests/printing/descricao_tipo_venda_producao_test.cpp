@@ -1,6 +1,6 @@
 #include "printing/descricao_tipo_venda_producao.h"
 
-#include "support/md_global_teste.h"
+#include "loja_dois_teste.h"
 
 namespace {
 
@@ -10,25 +10,14 @@ insert into CADTIPOVENDA (LOJ_CODIGO, TPV_CODIGO, TPV_DESCRICAOPRODUCAO) values 
 insert into CADTIPOVENDA (LOJ_CODIGO, TPV_CODIGO, TPV_DESCRICAOPRODUCAO) values (1, 9, 'BALCAO 2');
 )";
 
-const char kChaveValor[] = R"(
-insert into CONFIGGERAL (LOJ_CODIGO, CFG_HABILITACAO, CFG_TIPO, CFG_TAMANHO, CFG_VALOR) values (2, 'CFG_A', 'CHAR', 1, 'S');
-insert into CONFIGGERAL (LOJ_CODIGO, CFG_HABILITACAO, CFG_TIPO, CFG_TAMANHO, CFG_VALOR) values (2, 'CFG_B', 'CHAR', 1, 'S');
-)";
-
-class ProductionLabel : public MDGlobalTeste {
+class ProductionLabel : public LojaDoisTeste {
  protected:
-  QStringList ScriptsExtras() const override { return {kTiposVenda, kChaveValor}; }
-  void SetUp() override {
-    MDGlobalTeste::SetUp();
-    md->iLOJ_CODIGO = 2;
-  }
+  QString Dados() const override { return kTiposVenda; }
 };
 
 class ProductionLabelLegacy : public ProductionLabel {
  protected:
-  QStringList ScriptsExtras() const override {
-    return {kTiposVenda, banco_teste::ConfiguracaoLegada(), "insert into CONFIGGERAL (LOJ_CODIGO) values (2);"};
-  }
+  bool Legado() const override { return true; }
 };
 
 TEST_F(ProductionLabel, StoredDescriptionWithPlainLettersAndColon) {
