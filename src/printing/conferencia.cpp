@@ -38,8 +38,8 @@ struct DadosConferencia {
   int controle = 0;
   QDateTime data;
   QString rotulo;
-  QStringList identificacao;  // the lines of the identification, the first one on the time's line when
-  bool identificacaoNaHora = false;  // identificacaoNaHora
+  QStringList identificacao;         // the lines of the sale's identification
+  bool identificacaoNaHora = false;  // its first line continues the time's line
   QString observacao;
   bool comCliente = false;
   QString cliente;  // what follows "Cliente: "

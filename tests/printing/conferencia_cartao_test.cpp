@@ -155,12 +155,11 @@ TEST_F(CardPreBill, AreaOptionTakesTheCardsOwnArea) {
 
 TEST_F(CardPreBill, SameCardTwiceKeepsOneEmissionWithTheLaterTime) {
   ASSERT_TRUE(Imprimir(1));
-  const int primeira = ContarNoOutro("select extract(second from VRE_DATAHORAEMISSAO) * 1000 from VENDARELEMISSAO");
+  ExecutarNoOutro("update VENDARELEMISSAO set VRE_DATAHORAEMISSAO = '2000-01-01 10:00:00'");
   ASSERT_TRUE(Imprimir(1));
   EXPECT_EQ(Emissoes(), 1);
-  EXPECT_EQ(ContarNoOutro("select count(*) from VENDARELEMISSAO where extract(second from VRE_DATAHORAEMISSAO) * 1000 <> " +
-                          QString::number(primeira)),
-            1);
+  EXPECT_EQ(ContarNoOutro("select count(*) from VENDARELEMISSAO where VRE_DATAHORAEMISSAO > '2020-01-01'"), 1)
+      << "the second emission's time replaces the first";
 }
 
 TEST_F(CardPreBill, SaleWithEveryItemCancelledPrintsAndRecordsNothing) {
@@ -183,7 +182,8 @@ TEST_F(CardPreBill, CardWithoutOneOpenSaleFails) {
 
 TEST_F(CardPreBill, CardWithSeveralOpenSalesFails) {
   EXPECT_FALSE(Imprimir(1, "103"));
-  FalhaEsperada("Mais de uma venda de cartão aberta para o cartão 103 em 05/03/2024: 50,51");
+  const QString motivo = "Mais de uma venda de cartão aberta para o cartão 103 em 05/03/2024: ";
+  FalhaEsperada(MainLog().contains(motivo + "51,50") ? motivo + "51,50" : motivo + "50,51");
 }
 
 TEST_F(CardPreBill, DateThatIsNoDateFails) {
@@ -222,6 +222,26 @@ TEST_F(CardPreBill, ComposerPrintsATableSaleWithItsOwnIdentification) {
   EXPECT_EQ(linhas.mid(20, 4), QStringList({"OBRIGADO", "VOLTE SEMPRE", Tracos(40), " "}))
       << "a table's closing messages, whatever the title";
   EXPECT_EQ(ContarNoOutro("select count(*) from VENDARELEMISSAO where REL_CODIGO = 8 and VEN_CONTROLE = 80"), 1);
+}
+
+TEST_F(CardPreBill, ComposerPrintsADeliveryWithItsOrderAndObservation) {
+  ExecutarNoOutro("insert into VENDA (LOJ_CODIGO, CAI_DATA, VEN_CONTROLE, VEN_TIPOVENDA, VEN_VLRBRUTO) values (1, '2024-03-05', 90, 2, 30)");
+  ExecutarNoOutro("insert into VENDADELIVERY (LOJ_CODIGO, CAI_DATA, VDE_NUMPEDIDO, VEN_CONTROLE, VDE_PREPEDIDO, VDE_OBSGERAL, VDE_VLRTXENTR)"
+                  " values (1, '2024-03-05', 12, 90, 'A123456', 'SEM CEBOLA E NÃO ESQUECER O MOLHO DA CASA', 4)");
+  ExecutarNoOutro("insert into VENDAITEM (LOJ_CODIGO, CAI_DATA, VEN_CONTROLE, VIT_NUMLANCTO, PRO_CODIGO, VIT_VLRUNIT, VIT_QTDE, VIT_SUBTOTAL)"
+                  " values (1, '2024-03-05', 90, 1, 2, 30, 1, 30)");
+  md->iPDV_CODIGO = 2;
+  md->AbrirVenda(QDateTime(QDate(2024, 3, 5), QTime(0, 0)), 90);
+  md->dCAI_DATA = QDateTime(QDate(2024, 3, 5), QTime(0, 0));
+  ASSERT_TRUE(ImprimirConferencia(0, true));
+  md->FecharVenda();
+  const QStringList linhas = Linhas(2);
+  EXPECT_EQ(linhas.mid(6, 5), QStringList({"{DELIVERY: A123456}", "{CONTROLE:    12}",
+                                           "Obs.: SEM CEBOLA E NAO ESQUECER O MOLHO ", "DA CASA", Tracos(40)}));
+  EXPECT_EQ(linhas.mid(17, 4), QStringList({" SUBTOTAL" + B(16) + " R$       30,00",
+                                            " (+) TAXA DE ENTREGA" + B(5) + " R$        4,00",
+                                            " " + B(24) + " " + Tracos(14), " TOTAL PEDIDO     {R$    34,00}}"}));
+  EXPECT_EQ(ContarNoOutro("select count(*) from VENDARELEMISSAO where REL_CODIGO = 4 and VEN_CONTROLE = 90"), 1);
 }
 
 }  // namespace

@@ -246,3 +246,23 @@ TEST_F(TablePreBill, PortThatNeverOpensFails) {
 }
 
 }  // namespace
+
+namespace {
+
+// The older wide configuration row: the settings cache holds no keys.
+class TablePreBillLegacy : public TablePreBill {
+ protected:
+  QStringList ScriptsExtras() const override {
+    return {conferencia_teste::kLoja, banco_teste::ConfiguracaoLegada(),
+            "insert into CONFIGGERAL (LOJ_CODIGO, CFG_MESLEGTXSERVICO) values (1, 'gorjeta');", kVendas};
+  }
+};
+
+TEST_F(TablePreBillLegacy, WithoutTheSettingsCacheThePreBillFailsBeforePrinting) {
+  EXPECT_FALSE(Imprimir(1));
+  EXPECT_TRUE(MainLog().contains("ImprimirConferenciaMesa() | "));
+  EXPECT_EQ(janela.Memo().size(), 1);
+  EXPECT_EQ(Impresso(1), QByteArray());
+}
+
+}  // namespace
