@@ -50,6 +50,16 @@ class CardPreBill : public ConferenciaTeste {
     md->iPDV_CODIGO = pdv;
     return ImprimirConferenciaCartao(data, cartao, static_cast<qint16>(pdv), 0);
   }
+  // The receipt composer on a sale opened the way the card road opens it.
+  bool ImprimirVenda(int controle, int pdv, qint16 pessoas, bool titulo) {
+    const QDateTime dia(QDate(2024, 3, 5), QTime(0, 0));
+    md->iPDV_CODIGO = pdv;
+    md->AbrirVenda(dia, controle);
+    md->dCAI_DATA = dia;
+    const bool impresso = ImprimirConferencia(pessoas, titulo);
+    md->FecharVenda();
+    return impresso;
+  }
   QStringList Linhas(int pdv) const { return DeAnsi(Impresso(pdv)).split("\r\n"); }
   int Emissoes() { return ContarNoOutro("select count(*) from VENDARELEMISSAO where REL_CODIGO = 14"); }
   void FalhaEsperada(const QString& motivo) {
@@ -207,11 +217,7 @@ TEST_F(CardPreBill, ComposerPrintsATableSaleWithItsOwnIdentification) {
                   " values (1, '2024-03-05', 502, 80, 15, 3, 5)");
   ExecutarNoOutro("insert into VENDAITEM (LOJ_CODIGO, CAI_DATA, VEN_CONTROLE, VIT_NUMLANCTO, PRO_CODIGO, VIT_VLRUNIT, VIT_QTDE, VIT_SUBTOTAL, VIT_TIPOVENDASITE)"
                   " values (1, '2024-03-05', 80, 1, 2, 30, 1, 30, 3)");
-  md->iPDV_CODIGO = 2;
-  md->AbrirVenda(QDateTime(QDate(2024, 3, 5), QTime(0, 0)), 80);
-  md->dCAI_DATA = QDateTime(QDate(2024, 3, 5), QTime(0, 0));
-  ASSERT_TRUE(ImprimirConferencia(2, false));
-  md->FecharVenda();
+  ASSERT_TRUE(ImprimirVenda(80, 2, 2, false));
   const QStringList linhas = Linhas(2);
   EXPECT_EQ(linhas.mid(2, 2), QStringList({"PKT: 02 ABER: 0 OPE: " + B(8) + " 05/03/2024", "20:15 "}));
   EXPECT_EQ(linhas.value(4), QStringLiteral("{SALAO:   15} CT:    502"));
@@ -230,11 +236,7 @@ TEST_F(CardPreBill, ComposerPrintsADeliveryWithItsOrderAndObservation) {
                   " values (1, '2024-03-05', 12, 90, 'A123456', 'SEM CEBOLA E NÃO ESQUECER O MOLHO DA CASA', 4)");
   ExecutarNoOutro("insert into VENDAITEM (LOJ_CODIGO, CAI_DATA, VEN_CONTROLE, VIT_NUMLANCTO, PRO_CODIGO, VIT_VLRUNIT, VIT_QTDE, VIT_SUBTOTAL)"
                   " values (1, '2024-03-05', 90, 1, 2, 30, 1, 30)");
-  md->iPDV_CODIGO = 2;
-  md->AbrirVenda(QDateTime(QDate(2024, 3, 5), QTime(0, 0)), 90);
-  md->dCAI_DATA = QDateTime(QDate(2024, 3, 5), QTime(0, 0));
-  ASSERT_TRUE(ImprimirConferencia(0, true));
-  md->FecharVenda();
+  ASSERT_TRUE(ImprimirVenda(90, 2, 0, true));
   const QStringList linhas = Linhas(2);
   EXPECT_EQ(linhas.mid(6, 5), QStringList({"{DELIVERY: A123456}", "{CONTROLE:    12}",
                                            "Obs.: SEM CEBOLA E NAO ESQUECER O MOLHO ", "DA CASA", Tracos(40)}));
