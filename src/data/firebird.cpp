@@ -8,8 +8,18 @@ using namespace Firebird;
 
 namespace {
 
+// The client library answers SIGINT and SIGTERM by cutting every connection at once. This program
+// stops through its own ordinary stop on those signals, which still commits the work held under the
+// handhelds' locks, so the library's own shutdown on a signal is refused.
+int RecusarParadaPorSinal(const int motivo, const int, void*) { return motivo == fb_shutrsn_signal ? 1 : 0; }
+
 IMaster* Mestre() {
-  static IMaster* mestre = fb_get_master_interface();
+  static IMaster* mestre = [] {
+    IMaster* master = fb_get_master_interface();
+    ISC_STATUS_ARRAY status{};
+    fb_shutdown_callback(status, RecusarParadaPorSinal, fb_shut_confirmation, nullptr);
+    return master;
+  }();
   return mestre;
 }
 
