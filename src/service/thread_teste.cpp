@@ -1,11 +1,12 @@
 #include "service/thread_teste.h"
 
+#include <cstdio>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include "data/funcoes_log.h"
-#include "data/funcoes_texto.h"
 #include "platform/caminhos.h"
 
 namespace {
@@ -31,15 +32,14 @@ void TThreadTeste::Passada() {
 }
 
 void TThreadTeste::Responder(const QString& caminho) {
-  const QFileInfo info(caminho);
-  const QString nome = info.fileName();
-  const QString resposta = SubstituirTexto(nome, QStringLiteral(".TST"), QStringLiteral(".RET"));
-  // A name that holds ".TST" only in other letter case has no reply name of its own; renaming it
-  // onto itself would answer nothing.
-  if (resposta == nome) return;
-  const QString destino = info.dir().filePath(resposta);
+  const QString nome = QFileInfo(caminho).fileName();
+  // The folder's names ignore letter case, as the prober's do: "pdv.tst" is answered as "pdv.RET".
+  const QString resposta = QString(nome).replace(QStringLiteral(".TST"), QStringLiteral(".RET"), Qt::CaseInsensitive);
+  // A reply of that name in any letter case is the one the prober waits for: one left from an
+  // earlier probe is replaced, never waited for.
+  const QString destino = CaminhoLocal(us_PathArq + resposta);
   for (int tentativa = 1; tentativa <= kTentativasRenomear && QFileInfo::exists(caminho); ++tentativa) {
-    if (QFile::rename(caminho, destino)) return;
+    if (::rename(QFile::encodeName(caminho).constData(), QFile::encodeName(destino).constData()) == 0) return;
     if (!QFileInfo::exists(caminho)) return;
     GravarLog("Erro ao renomear o arquivo: " + nome);
     if (tentativa == kTentativasRenomear) return;

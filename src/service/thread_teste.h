@@ -1,6 +1,7 @@
 #pragma once
 // The probe thread: other programs drop "*.TST" files into the request folder to see that this
-// program is alive; each is answered by renaming it with ".RET" in place of ".TST".
+// program is alive; each is answered by renaming it with ".RET" in place of ".TST" (in any letter
+// case), replacing a reply of that name left from an earlier probe.
 #include <QString>
 
 #include "platform/thread.h"

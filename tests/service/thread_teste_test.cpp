@@ -54,27 +54,57 @@ TEST_F(ThreadTeste, OnePassAnswersEveryProbeUnderItsReplyName) {
       << categoria.toStdString();
 }
 
-TEST_F(ThreadTeste, ProbeWhoseExtensionIsInOtherLettersIsLeftAlone) {
-  GravarArquivo(pasta + "x.tst", "");
+// Names ignore letter case, as they do for the prober: every ".TST" in any case becomes ".RET", and
+// a reply of that name left from an earlier probe, in any case, is replaced at once.
+struct CasoSonda {
+  const char* nome;
+  QStringList antes;    // files before the pass (a reply's content "antiga", a probe's "nova")
+  QStringList depois;   // files after it
+  QString resposta;     // the reply that must hold the probe's content
+};
+
+void PrintTo(const CasoSonda& caso, std::ostream* os) { *os << caso.nome; }
+
+class SondaDoTeste : public ThreadTeste, public ::testing::WithParamInterface<CasoSonda> {};
+
+TEST_P(SondaDoTeste, IsAnsweredInOnePassUnderItsReplyName) {
+  const CasoSonda caso = GetParam();
+  for (const QString& nome : caso.antes)
+    GravarArquivo(pasta + nome, nome.endsWith(".tst", Qt::CaseInsensitive) ? "nova" : "antiga");
   TThreadTeste teste("C:\\quorinwin\\Arquivos\\");
+  QElapsedTimer relogio;
+  relogio.start();
   teste.Passada();
-  EXPECT_EQ(Arquivos(), QStringList{"x.tst"});
+  EXPECT_LT(relogio.elapsed(), 1000);
+  EXPECT_EQ(Arquivos(), caso.depois);
+  EXPECT_EQ(LerArquivo(pasta + caso.resposta), "nova");
   EXPECT_FALSE(MainLog().contains("Erro ao renomear"));
 }
 
-TEST_F(ThreadTeste, RunningThreadAnswersAndRetriesWhileAnOldReplyIsInTheWay) {
+INSTANTIATE_TEST_SUITE_P(
+    Casos, SondaDoTeste,
+    ::testing::Values(CasoSonda{"LowerCase", {"lower.tst"}, {"lower.RET"}, "lower.RET"},
+                      CasoSonda{"MixedCase", {"Pdv.Tst"}, {"Pdv.RET"}, "Pdv.RET"},
+                      CasoSonda{"EveryOccurrence", {"a.tst.TST"}, {"a.RET.RET"}, "a.RET.RET"},
+                      CasoSonda{"StaleReply", {"B.RET", "B.TST"}, {"B.RET"}, "B.RET"},
+                      CasoSonda{"StaleReplyInOtherCase", {"c.ret", "c.tst"}, {"c.ret"}, "c.ret"}),
+    [](const ::testing::TestParamInfo<CasoSonda>& info) { return std::string(info.param.nome); });
+
+TEST_F(ThreadTeste, RunningThreadAnswersEveryProbeWhileOldRepliesLie) {
   TThreadTeste teste("C:\\quorinwin\\Arquivos\\");
   teste.Start();
   GravarArquivo(pasta + "A.TST", "a");
   EXPECT_TRUE(Esperar([&] { return QFile::exists(pasta + "A.RET"); }));
 
+  // The prober gave up on an earlier reply of the same name: the new probe still gets its answer,
+  // and the probes after it are not held up.
   GravarArquivo(pasta + "B.RET", "antiga");
   GravarArquivo(pasta + "B.TST", "nova");
-  EXPECT_TRUE(Esperar([&] { return MainLog().contains("Erro ao renomear o arquivo: B.TST"); }));
-  EXPECT_EQ(LerArquivo(pasta + "B.RET"), "antiga");
-  QFile::remove(pasta + "B.RET");
   EXPECT_TRUE(Esperar([&] { return LerArquivo(pasta + "B.RET") == "nova"; }));
-  EXPECT_FALSE(QFile::exists(pasta + "B.TST"));
+  GravarArquivo(pasta + "C.TST", "c");
+  EXPECT_TRUE(Esperar([&] { return QFile::exists(pasta + "C.RET"); }));
+  EXPECT_EQ(Arquivos(), (QStringList{"A.RET", "B.RET", "C.RET"}));
+  EXPECT_FALSE(MainLog().contains("Erro ao renomear"));
   teste.Terminate();
   teste.WaitFor();
 }
