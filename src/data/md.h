@@ -180,6 +180,9 @@ class TMD {
   void DataModuleCreate();
   void DataModuleDestroy();
   EstadoInicio Estado() const { return estado_; }
+  // True when the start ran but ended before the configuration was loaded (no database, a load
+  // that failed): nothing may read the settings then, they were never read.
+  bool SemConfiguracao() const { return estado_ != EstadoInicio::NaoIniciado && !bConfiguracaoCarregada_; }
 
   // The program's folder; empty means the executable's own (tests point it elsewhere).
   QString PastaDoPrograma;
@@ -312,6 +315,7 @@ class TMD {
   QStringList SufixosQuorinUpdate() const;
   EstadoInicio estado_ = EstadoInicio::NaoIniciado;
   bool bMarcadorCriado_ = false;
+  bool bConfiguracaoCarregada_ = false;  // the start's configuration load ended without an error
   qint16 iPDVMarcador_ = 0;  // the terminal number the marker was created under
   bool bDestruido_ = false;
 

@@ -19,6 +19,9 @@ QString LegendaArea(const QString& valor) {
 }  // namespace
 
 TmdCartao::TmdCartao() {
+  // After a start that never loaded the settings the options keep their defaults: the start has
+  // said what went wrong, and a missing setting would only add a second box.
+  if (MD && MD->SemConfiguracao()) return;
   try {
     DataModuleCreate();
   } catch (const std::exception& erro) {

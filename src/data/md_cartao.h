@@ -8,7 +8,8 @@
 
 class TmdCartao {
  public:
-  // Reads the card options (DataModuleCreate).
+  // Reads the card options (DataModuleCreate), unless the data module's start ended before its
+  // configuration was loaded (TMD::SemConfiguracao): the options then keep their defaults.
   TmdCartao();
   TmdCartao(const TmdCartao&) = delete;
   TmdCartao& operator=(const TmdCartao&) = delete;

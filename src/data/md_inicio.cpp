@@ -105,6 +105,7 @@ void TMD::DataModuleCreate() {
   sPathLog = sPathExecApli + "Log/";
   DefinirPastaLog(sPathLog);
   estado_ = EstadoInicio::Iniciado;
+  bConfiguracaoCarregada_ = false;
   GravarLog("Sistema Iniciado.");
 
   // 3. Server name.
@@ -171,6 +172,7 @@ void TMD::DataModuleCreate() {
   // 12-15. Configuration, in-memory tables, configuration files of the other services.
   try {
     CarregarConfiguracoes();
+    bConfiguracaoCarregada_ = true;
     CriarTabelasMemoria();
     if (PastaExiste("C:\\QuorinMobileServices")) ConfigurarQuorinMobile(servidor);
     if (gb_TrabalhaComTotem && PastaExiste("C:\\AutoAtendimentoOlvo")) ConfigurarAAOlvo(servidor);

@@ -10,6 +10,7 @@
 
 #include "data/erros_banco.h"
 #include "data/md.h"
+#include "data/md_cartao.h"
 #include "platform/win1252.h"
 #include "support/arquivos_teste.h"
 #include "support/banco_teste.h"
@@ -121,6 +122,11 @@ TEST_P(CaminhosDoInicio, EndsOrGoesOnAsTheStepSays) {
   }
   if (caso.quorinIni) GravarQuorinIni(QByteArray(caso.quorinIni).replace("SERVIDOR", banco_teste::Servidor().toUtf8()));
   md->DataModuleCreate();
+  // The card module the entry makes next reads no setting the start never loaded: the start's box
+  // stays the only one.
+  MD = md.get();
+  TmdCartao cartao;
+  MD = nullptr;
   EXPECT_EQ(md->Estado(), caso.estado);
   EXPECT_EQ(Caixas(), (ListaCaixas{{caso.tipo, QString::fromUtf8(caso.texto)}}));
   EXPECT_EQ(encerramentos, caso.estado == Estado::Encerrado ? 1 : 0);
