@@ -30,17 +30,30 @@ double Mediana(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-template <typename F>
-double MedirMicros(F&& chamada) {
-  std::vector<double> tempos;
-  tempos.reserve(kRepeticoes);
+struct Medianas {
+  double dataModule;
+  double bare;
+};
+
+// Both sides called turn about, the order swapped at every round, so that a noisy moment of the
+// machine falls on both alike; the median per call of each side, in microseconds.
+template <typename A, typename B>
+Medianas MedirIntercalado(A&& dataModule, B&& bare) {
+  std::vector<double> tempos[2];
+  tempos[0].reserve(kRepeticoes);
+  tempos[1].reserve(kRepeticoes);
   QElapsedTimer relogio;
-  for (int i = 0; i < kRepeticoes; ++i) {
+  auto medir = [&](int lado, int i) {
     relogio.start();
-    chamada(i);
-    tempos.push_back(static_cast<double>(relogio.nsecsElapsed()) / 1000.0);
+    if (lado == 0) dataModule(i); else bare(i);
+    tempos[lado].push_back(static_cast<double>(relogio.nsecsElapsed()) / 1000.0);
+  };
+  for (int i = 0; i < kRepeticoes; ++i) {
+    const int primeiro = i % 2;
+    medir(primeiro, i);
+    medir(1 - primeiro, i);
   }
-  return Mediana(tempos);
+  return {Mediana(tempos[0]), Mediana(tempos[1])};
 }
 
 QString Consulta(int i) {
@@ -124,19 +137,20 @@ int main(int argc, char* argv[]) {
     md.Consultar(Consulta(i), q, sel);
     bare.Consultar(Consulta(i));
   }
-  const double mdConsulta = MedirMicros([&](int i) {
-    std::unique_ptr<TConsulta> q;
-    md.Consultar(Consulta(i), q, sel);
-  });
-  const double bareConsulta = MedirMicros([&](int i) { bare.Consultar(Consulta(i)); });
-  const double mdComando = MedirMicros([&](int i) { md.ExecutarSQL(Comando(i, 0), 0, sel); });
-  const double bareComando = MedirMicros([&](int i) { bare.Executar(Comando(i, 1)); });
+  const Medianas consulta = MedirIntercalado(
+      [&](int i) {
+        std::unique_ptr<TConsulta> q;
+        md.Consultar(Consulta(i), q, sel);
+      },
+      [&](int i) { bare.Consultar(Consulta(i)); });
+  const Medianas comando = MedirIntercalado([&](int i) { md.ExecutarSQL(Comando(i, 0), 0, sel); },
+                                            [&](int i) { bare.Executar(Comando(i, 1)); });
   md.LiberarTransacao(slot);
 
-  std::printf("median per call over %d calls (microseconds)\n", kRepeticoes);
-  std::printf("  Consultar    data module %8.1f   bare client %8.1f   ratio %.2f\n", mdConsulta, bareConsulta,
-              mdConsulta / bareConsulta);
-  std::printf("  ExecutarSQL  data module %8.1f   bare client %8.1f   ratio %.2f\n", mdComando, bareComando,
-              mdComando / bareComando);
+  std::printf("median per call over %d calls of each side, called turn about (microseconds)\n", kRepeticoes);
+  std::printf("  Consultar    data module %8.1f   bare client %8.1f   ratio %.2f\n", consulta.dataModule, consulta.bare,
+              consulta.dataModule / consulta.bare);
+  std::printf("  ExecutarSQL  data module %8.1f   bare client %8.1f   ratio %.2f\n", comando.dataModule, comando.bare,
+              comando.dataModule / comando.bare);
   return 0;
 }

@@ -13,9 +13,9 @@ void TConsulta::Open() {
   First();
 }
 
-void TConsulta::ExecSQL() {
+void TConsulta::ExecSQL(bool contarLinhas) {
   Close();
-  afetadas_ = FbExecutar(conexao_, transacao_, sql_, nullptr);
+  afetadas_ = FbExecutar(conexao_, transacao_, sql_, nullptr, contarLinhas);
 }
 
 void TConsulta::Close() {

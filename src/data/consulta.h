@@ -17,9 +17,9 @@ class TConsulta {
 
   // Runs the query and fetches every row; raises ErroBanco and stays closed on a server error.
   void Open();
-  // Runs the text as a statement.
-  void ExecSQL();
-  // Rows the last ExecSQL inserted, changed or deleted.
+  // Runs the text as a statement; with `contarLinhas` also asks the server for the rows it changed.
+  void ExecSQL(bool contarLinhas = false);
+  // Rows the last ExecSQL with `contarLinhas` inserted, changed or deleted (0 without).
   quint64 RowsAffected() const { return afetadas_; }
   void Close();
   bool Active() const { return aberta_; }

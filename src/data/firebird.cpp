@@ -241,7 +241,8 @@ Valor LerColuna(IAttachment* anexo, ITransaction* transacao, IMessageMetadata* m
 
 }  // namespace
 
-quint64 FbExecutar(FbConexao& conexao, FbTransacao& transacao, const QString& sql, FbResultado* resultado) {
+quint64 FbExecutar(FbConexao& conexao, FbTransacao& transacao, const QString& sql, FbResultado* resultado,
+                   bool contarLinhas) {
   IAttachment* anexo = conexao.Anexo();
   ITransaction* tra = transacao.Obter();
   return Chamar([&] {
@@ -260,7 +261,7 @@ quint64 FbExecutar(FbConexao& conexao, FbTransacao& transacao, const QString& sq
       }
       if (!(comando->getFlags(&status) & IStatement::FLAG_HAS_CURSOR)) {
         comando->execute(&status, tra, nullptr, nullptr, nullptr, nullptr);
-        afetadas = comando->getAffectedRecords(&status);
+        if (contarLinhas) afetadas = comando->getAffectedRecords(&status);
       } else {
         meta = comando->getOutputMetadata(&status);
         const unsigned colunas = meta->getCount(&status);

@@ -61,9 +61,10 @@ struct FbResultado {
 };
 
 // Runs one SQL text on the transaction, which the statement starts when it is inactive. A statement
-// that returns rows fills `resultado` when it is given. Answers the rows the statement inserted,
-// changed or deleted.
-quint64 FbExecutar(FbConexao& conexao, FbTransacao& transacao, const QString& sql, FbResultado* resultado);
+// that returns rows fills `resultado` when it is given. With `contarLinhas` answers the rows the
+// statement inserted, changed or deleted (one more exchange with the server), else 0.
+quint64 FbExecutar(FbConexao& conexao, FbTransacao& transacao, const QString& sql, FbResultado* resultado,
+                   bool contarLinhas = false);
 
 // Raised from a caught Firebird::FbException (inside the layer only).
 [[noreturn]] void LancarErroFirebird(const void* status);

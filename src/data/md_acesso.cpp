@@ -116,7 +116,7 @@ quint8 TMD::ExecutarSQL(const QString& sSQL, quint8 transacao, quint8 Componente
   try {
     if (transacao == 1 || transacao == 3) IniciarTransacao(ComponenteTransacao);
     std::unique_ptr<TConsulta> comando = CriarDataSet(sSQL, ComponenteTransacao);
-    comando->ExecSQL();
+    comando->ExecSQL(linhasAfetadas != nullptr);
     if (linhasAfetadas) *linhasAfetadas = comando->RowsAffected();
   } catch (const ErroBanco& erro) {
     resultado = FalhaDeBanco("ExecutarSQL", erro, sSQL);
