@@ -1,11 +1,15 @@
 #include "platform/arquivo_porta.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 #include "platform/destino_porta.h"
@@ -15,22 +19,20 @@
 
 namespace {
 
+constexpr std::chrono::milliseconds kLimitePadrao{10000};
+std::atomic<std::chrono::milliseconds::rep> limiteSemProgresso{0};
+
 [[noreturn]] void ErroDoSistema(int erro) { throw ErroEntradaSaida(QString::fromLocal8Bit(std::strerror(erro))); }
 
 // A file is created when missing; a device never is, so a missing device fails the open instead
-// of leaving a plain file in /dev. The open does not wait for a serial line's carrier.
+// of leaving a plain file in /dev. The open does not wait for a serial line's carrier, and the
+// descriptor stays non-blocking, so that a write can give up on a printer that takes nothing.
 int AbrirCaminho(const DestinoPorta& destino) {
   int flags = O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
   if (!destino.dispositivo) flags |= O_CREAT | O_TRUNC;
   const QByteArray caminho = destino.caminho.toLocal8Bit();
   const int fd = ::open(caminho.constData(), flags, 0666);
   if (fd < 0) ErroDoSistema(errno);
-  const int atuais = ::fcntl(fd, F_GETFL);
-  if (atuais < 0 || ::fcntl(fd, F_SETFL, atuais & ~O_NONBLOCK) < 0) {
-    const int erro = errno;
-    ::close(fd);
-    ErroDoSistema(erro);
-  }
   termios modo{};
   if (::tcgetattr(fd, &modo) == 0) {
     // A terminal line keeps its speed and framing but passes the bytes as they are.
@@ -41,7 +43,47 @@ int AbrirCaminho(const DestinoPorta& destino) {
   return fd;
 }
 
+// Writes all the bytes, waiting while the device takes none, up to the limit without progress.
+// Bytes a terminal line still holds when the limit runs out are dropped, so that closing the line
+// does not wait for them either.
+void EscreverComLimite(int fd, const QByteArray& bytes) {
+  using Relogio = std::chrono::steady_clock;
+  const auto limite = LimiteSemProgressoPorta();
+  auto ultimoProgresso = Relogio::now();
+  bool esperou = false;
+  qsizetype enviados = 0;
+  while (enviados < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.constData() + enviados, static_cast<size_t>(bytes.size() - enviados));
+    if (n > 0) {
+      enviados += n;
+      ultimoProgresso = Relogio::now();
+      esperou = false;
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) ErroDoSistema(errno);
+    const auto restante = std::chrono::duration_cast<std::chrono::milliseconds>(limite - (Relogio::now() - ultimoProgresso));
+    if (restante.count() <= 0) {
+      ::tcflush(fd, TCOFLUSH);
+      ErroDoSistema(ETIMEDOUT);
+    }
+    // A device without readiness signalling answers "ready" at once: it is then asked again after
+    // a short while instead of in a tight loop.
+    if (esperou) std::this_thread::sleep_for(std::min(restante, std::chrono::milliseconds(10)));
+    pollfd p{fd, POLLOUT, 0};
+    if (::poll(&p, 1, static_cast<int>(restante.count())) < 0 && errno != EINTR) ErroDoSistema(errno);
+    esperou = true;
+  }
+}
+
 }  // namespace
+
+std::chrono::milliseconds LimiteSemProgressoPorta() {
+  const auto valor = limiteSemProgresso.load();
+  return valor > 0 ? std::chrono::milliseconds(valor) : kLimitePadrao;
+}
+
+void DefinirLimiteSemProgressoPorta(std::chrono::milliseconds limite) { limiteSemProgresso.store(limite.count()); }
 
 ArquivoPorta::ArquivoPorta() = default;
 
@@ -101,13 +143,5 @@ void ArquivoPorta::EnviarTudo(const QByteArray& bytes) {
     trabalho_->Enviar(bytes);
     return;
   }
-  qsizetype enviados = 0;
-  while (enviados < bytes.size()) {
-    const ssize_t n = ::write(fd_, bytes.constData() + enviados, static_cast<size_t>(bytes.size() - enviados));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ErroDoSistema(errno);
-    }
-    enviados += n;
-  }
+  EscreverComLimite(fd_, bytes);
 }

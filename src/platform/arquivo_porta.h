@@ -4,9 +4,19 @@
 // on; a print queue gets each sent piece at once and prints the job when the file is closed. Serial
 // and parallel devices take the bytes unchanged (no output processing, no wait for a carrier).
 // Errors raise ErroEntradaSaida (platform/erro_entrada_saida.h) with the system's message.
+//
+// A printer that stops taking bytes (a serial line without flow-control signal, a USB printer out of
+// paper, a print server that stopped reading) does not hold the writer for ever: when a port takes
+// no byte for the time limit below, the write raises the system's time-out message.
 #include <QByteArray>
 #include <QString>
+#include <chrono>
 #include <memory>
+
+// How long a port may take no byte before the write fails: 10 s. Tests put in their own (zero
+// restores the 10 s).
+std::chrono::milliseconds LimiteSemProgressoPorta();
+void DefinirLimiteSemProgressoPorta(std::chrono::milliseconds limite);
 
 class TrabalhoCups;
 

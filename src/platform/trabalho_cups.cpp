@@ -2,6 +2,7 @@
 
 #include <cups/cups.h>
 
+#include "platform/arquivo_porta.h"
 #include "platform/erro_entrada_saida.h"
 
 namespace {
@@ -9,6 +10,9 @@ namespace {
 constexpr int kEsperaConexaoMs = 5000;
 
 QString UltimoErroCups() { return QString::fromUtf8(cupsLastErrorString()); }
+
+// Called when the scheduler took or sent nothing for the port's time limit: give up.
+int Desistir(http_t*, void*) { return 0; }
 
 }  // namespace
 
@@ -31,6 +35,8 @@ void TrabalhoCups::Iniciar(const QString& host, const QString& fila, const QStri
     throw ErroEntradaSaida(QStringLiteral("Não foi possível conectar ao servidor de impressão %1")
                                .arg(QString::fromUtf8(servidor)));
   }
+  // A scheduler that stops reading or answering fails the job after the port's time limit.
+  httpSetTimeout(http_, std::chrono::duration<double>(LimiteSemProgressoPorta()).count(), Desistir, nullptr);
   fila_ = fila;
   const QByteArray nome = fila.toUtf8();
   const int job = cupsCreateJob(http_, nome.constData(), titulo.toUtf8().constData(), 0, nullptr);

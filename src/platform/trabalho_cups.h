@@ -1,6 +1,8 @@
 #pragma once
 // A raw job to a queue of the print system (CUPS), sent while it is written: each piece goes to the
 // scheduler at once and ending the job hands it to the printer. Not for use by two threads at once.
+// Every exchange with the scheduler fails when it takes or answers nothing for the port's time limit
+// (platform/arquivo_porta.h).
 #include <QByteArray>
 #include <QString>
 

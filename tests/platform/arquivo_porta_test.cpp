@@ -1,11 +1,19 @@
 #include "platform/arquivo_porta.h"
 
+#include <cups/ipp.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "support/cups_teste.h"
 #include "platform/erro_entrada_saida.h"
@@ -101,4 +109,100 @@ TEST(ArquivoPorta, PrintQueueJobArrivesWholeAtThePrinter) {
 TEST(ArquivoPorta, UnknownPrintQueueFailsTheOpen) {
   if (!CupsPrivado()) return;
   EXPECT_FALSE(MensagemAoAbrir(QStringLiteral(R"(\\localhost\FilaQueNaoExiste)")).isEmpty());
+}
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Printers that stop taking bytes. A short time limit stands in for the program's 10 s.
+class PortaParada : public ::testing::Test {
+ protected:
+  void SetUp() override { DefinirLimiteSemProgressoPorta(300ms); }
+  void TearDown() override { DefinirLimiteSemProgressoPorta(0ms); }
+
+  // Sends 64 KB pieces until the port fails: the failure's message, or empty when 64 MB went through.
+  static QString MensagemAoEncher(ArquivoPorta& porta) {
+    const QString pedaco(64 * 1024, u'x');
+    for (int i = 0; i < 1024; ++i) {
+      porta.Escrever(pedaco);
+      try {
+        porta.Descarregar();
+      } catch (const ErroEntradaSaida& e) {
+        return e.Mensagem();
+      }
+    }
+    return {};
+  }
+};
+
+// A print server on another host: the remote scheduler's port is the test server's for this thread.
+class ServidorRemoto {
+ public:
+  explicit ServidorRemoto(ServidorTcpTeste::Atendimento atendimento)
+      : servidor_(std::move(atendimento), "127.0.0.2"), portaIpp_(ippPort()) {
+    ippSetPort(servidor_.Porta());
+  }
+  ~ServidorRemoto() { ippSetPort(portaIpp_); }
+  static QString Fila() { return QStringLiteral(R"(\\127.0.0.2\Cozinha)"); }
+
+ private:
+  ServidorTcpTeste servidor_;
+  int portaIpp_;
+};
+
+// Holds the connection, reading nothing, until the test lets it go.
+void NaoLerAte(const std::atomic<bool>& fim) {
+  for (int i = 0; i < 1000 && !fim; ++i) std::this_thread::sleep_for(20ms);
+}
+
+}  // namespace
+
+TEST_F(PortaParada, SerialLineThatNeverReadsFailsTheWriteAndCloses) {
+  ParPtyTeste par;  // nobody reads the printer's side
+  ArquivoPorta porta;
+  porta.Abrir(par.Terminal());
+  QElapsedTimer relogio;
+  relogio.start();
+  EXPECT_EQ(MensagemAoEncher(porta), QStringLiteral("Connection timed out"));
+  EXPECT_LT(relogio.elapsed(), 5000);
+  relogio.restart();
+  EXPECT_NO_THROW(porta.Fechar());
+  EXPECT_LT(relogio.elapsed(), 1000);
+  EXPECT_FALSE(porta.Aberto());
+}
+
+TEST_F(PortaParada, SlowPrinterThatKeepsTakingBytesGetsThemAll) {
+  ParPtyTeste par;
+  constexpr qsizetype kTotal = 48 * 1024;  // at 512 bytes every 20 ms: about 2 s, far beyond the limit
+  QByteArray lidos;
+  std::thread impressora([&] {
+    char bytes[512];
+    for (int i = 0; i < 1000 && lidos.size() < kTotal; ++i) {
+      std::this_thread::sleep_for(20ms);
+      pollfd p{par.Mestre(), POLLIN, 0};
+      if (::poll(&p, 1, 0) <= 0) continue;
+      const ssize_t n = ::read(par.Mestre(), bytes, sizeof bytes);
+      if (n > 0) lidos.append(bytes, n);
+    }
+  });
+  ArquivoPorta porta;
+  porta.Abrir(par.Terminal());
+  porta.Escrever(QString(kTotal, u'y'));
+  EXPECT_NO_THROW(porta.Descarregar());
+  EXPECT_NO_THROW(porta.Fechar());
+  impressora.join();
+  EXPECT_EQ(lidos, QByteArray(kTotal, 'y'));
+}
+
+TEST_F(PortaParada, PrintServerThatNeverAnswersFailsTheOpen) {
+  std::atomic<bool> fim{false};
+  {
+    ServidorRemoto servidor([&](int) { NaoLerAte(fim); });
+    QElapsedTimer relogio;
+    relogio.start();
+    EXPECT_FALSE(MensagemAoAbrir(ServidorRemoto::Fila()).isEmpty());
+    EXPECT_LT(relogio.elapsed(), 5000);
+    fim = true;
+  }
 }

@@ -9,17 +9,18 @@
 #include <chrono>
 #include <stdexcept>
 
-ServidorTcpTeste::ServidorTcpTeste(Atendimento atendimento) : atendimento_(std::move(atendimento)) {
+ServidorTcpTeste::ServidorTcpTeste(Atendimento atendimento, const char* endereco)
+    : atendimento_(std::move(atendimento)) {
   escuta_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in endereco{};
-  endereco.sin_family = AF_INET;
-  endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t tamanho = sizeof endereco;
-  if (escuta_ < 0 || ::bind(escuta_, reinterpret_cast<sockaddr*>(&endereco), tamanho) != 0 ||
-      ::listen(escuta_, 8) != 0 || ::getsockname(escuta_, reinterpret_cast<sockaddr*>(&endereco), &tamanho) != 0) {
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  socklen_t tamanho = sizeof local;
+  if (escuta_ < 0 || ::inet_pton(AF_INET, endereco, &local.sin_addr) != 1 ||
+      ::bind(escuta_, reinterpret_cast<sockaddr*>(&local), tamanho) != 0 || ::listen(escuta_, 8) != 0 ||
+      ::getsockname(escuta_, reinterpret_cast<sockaddr*>(&local), &tamanho) != 0) {
     throw std::runtime_error("test TCP server: cannot listen on loopback");
   }
-  porta_ = ntohs(endereco.sin_port);
+  porta_ = ntohs(local.sin_port);
   thread_ = std::thread([this] { Rodar(); });
 }
 

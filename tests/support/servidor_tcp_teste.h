@@ -16,8 +16,10 @@ class ServidorTcpTeste {
   // Serves one accepted connection (its descriptor); the server closes it afterwards.
   using Atendimento = std::function<void(int fd)>;
 
-  // Without an atendimento the server keeps every connection's bytes up to its end.
-  explicit ServidorTcpTeste(Atendimento atendimento = nullptr);
+  // Without an atendimento the server keeps every connection's bytes up to its end. It listens on
+  // 127.0.0.1 unless another loopback address is given (such as "127.0.0.2", a host that is not
+  // this machine's name).
+  explicit ServidorTcpTeste(Atendimento atendimento = nullptr, const char* endereco = "127.0.0.1");
   ~ServidorTcpTeste();
   int Porta() const { return porta_; }
 
