@@ -16,5 +16,6 @@ void ApagarArquivos(const QString& Mascara);
 // "Não foi possível criar o seguinte diretório: " + CR + the path (without a trailing backslash).
 bool CriarDiretorio(const QString& Caminho);
 
-// True when the file exists and another opener holds it (platform/compartilhamento.h).
+// True when the file exists and another opener holds it, or, where its writers cannot all be seen,
+// it has not held still since the previous look (ArquivosEmEscrita, platform/compartilhamento.h).
 bool ArquivoEmUso(const QString& Arquivo);

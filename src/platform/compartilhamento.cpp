@@ -1,16 +1,23 @@
 #include "platform/compartilhamento.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDir>
 #include <QFile>
 
+#include <cctype>
 #include <cerrno>
-#include <optional>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
 #include <set>
+#include <string>
 
 ArquivoExclusivo::~ArquivoExclusivo() { Fechar(); }
 
@@ -57,32 +64,152 @@ struct Identidade {
   }
 };
 
-// The files among `procurados` (device, inode) that some open descriptor of any process refers to
-// with write access; one look through /proc for them all.
+// The access mode of a descriptor, from the "flags:" line of /proc/<pid>/fdinfo/<fd> (octal).
+bool AbertoParaEscrita(int proc, const char* pid, const char* fd) {
+  const std::string caminho = std::string(pid) + "/fdinfo/" + fd;
+  const int info = ::openat(proc, caminho.c_str(), O_RDONLY | O_CLOEXEC);
+  if (info < 0) return false;
+  char texto[512];
+  const ssize_t n = ::read(info, texto, sizeof texto - 1);
+  ::close(info);
+  if (n <= 0) return false;
+  texto[n] = '\0';
+  const char* flags = std::strstr(texto, "flags:");
+  if (!flags) return false;
+  const long modo = std::strtol(flags + 6, nullptr, 8) & O_ACCMODE;
+  return modo == O_WRONLY || modo == O_RDWR;
+}
+
+// The files among `procurados` (device, inode) that some open descriptor of any process this one
+// may inspect refers to with write access; one look through /proc for them all.
 std::set<Identidade> AbertosParaEscrita(const std::set<Identidade>& procurados) {
   std::set<Identidade> achados;
   if (procurados.empty()) return achados;
-  const QDir proc(QStringLiteral("/proc"));
-  for (const QString& pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-    if (pid.isEmpty() || !pid[0].isDigit()) continue;
-    if (achados.size() == procurados.size()) break;
-    const QString pastaFd = QStringLiteral("/proc/") + pid + QStringLiteral("/fd");
-    for (const QString& fd : QDir(pastaFd).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+  DIR* proc = ::opendir("/proc");
+  if (!proc) return achados;
+  while (const dirent* processo = ::readdir(proc)) {
+    if (!std::isdigit(static_cast<unsigned char>(processo->d_name[0]))) continue;
+    const int pastaFd = ::openat(::dirfd(proc), (std::string(processo->d_name) + "/fd").c_str(),
+                                 O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* descritores = pastaFd < 0 ? nullptr : ::fdopendir(pastaFd);
+    if (!descritores) {  // gone, or another user's
+      if (pastaFd >= 0) ::close(pastaFd);
+      continue;
+    }
+    while (const dirent* fd = ::readdir(descritores)) {
+      if (fd->d_name[0] == '.') continue;
       struct stat st {};
-      if (::stat(QFile::encodeName(pastaFd + u'/' + fd).constData(), &st) != 0) continue;
+      if (::fstatat(pastaFd, fd->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
       const Identidade id{st.st_dev, st.st_ino};
-      if (!procurados.count(id) || achados.count(id)) continue;
-      QFile info(QStringLiteral("/proc/") + pid + QStringLiteral("/fdinfo/") + fd);
-      if (!info.open(QIODevice::ReadOnly)) continue;
-      for (const QByteArray& linha : info.readAll().split('\n')) {
-        if (!linha.startsWith("flags:")) continue;
-        bool ok = false;
-        const int modo = linha.mid(6).trimmed().toInt(&ok, 8) & O_ACCMODE;
-        if (ok && (modo == O_WRONLY || modo == O_RDWR)) achados.insert(id);
-      }
+      if (procurados.count(id) && !achados.count(id) && AbertoParaEscrita(::dirfd(proc), processo->d_name, fd->d_name))
+        achados.insert(id);
+    }
+    ::closedir(descritores);
+    if (achados.size() == procurados.size()) break;
+  }
+  ::closedir(proc);
+  return achados;
+}
+
+enum class Concessao { Livre, EmUso, Indisponivel };
+
+// A read lease is refused while any process, of any user, has the file open for writing. It is
+// let go at once; a writer that opens the file meanwhile waits only for that, and the notice the
+// system sends then is a signal ignored by default, so it cannot end this process.
+Concessao TestarConcessao(int fd) {
+  ::fcntl(fd, F_SETSIG, SIGURG);
+  if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
+    ::fcntl(fd, F_SETLEASE, F_UNLCK);
+    return Concessao::Livre;
+  }
+  return errno == EAGAIN ? Concessao::EmUso : Concessao::Indisponivel;
+}
+
+// What one look at a file found before the look through /proc.
+struct Exame {
+  bool emUso = false;
+  bool semConcessao = false;  // no lease could be taken: the writers are looked for in /proc
+  struct stat st {};
+};
+
+Exame Examinar(const QString& caminho) {
+  Exame exame;
+  const QByteArray nome = QFile::encodeName(caminho);
+  const int fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    exame.emUso = errno != ENOENT && errno != ENOTDIR;  // exists but cannot be opened: in use
+    return exame;
+  }
+  if (::fstat(fd, &exame.st) != 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    exame.emUso = true;  // someone holds a lock
+  } else {
+    ::flock(fd, LOCK_UN);
+    switch (S_ISREG(exame.st.st_mode) ? TestarConcessao(fd) : Concessao::Livre) {
+      case Concessao::Livre: break;
+      case Concessao::EmUso: exame.emUso = true; break;
+      case Concessao::Indisponivel: exame.semConcessao = true; break;
     }
   }
-  return achados;
+  ::close(fd);
+  return exame;
+}
+
+// Marks the files whose exame asked for the look through /proc and that some process has open for
+// writing.
+void ProcurarEscritores(const std::vector<Exame>& exames, std::vector<bool>& emUso) {
+  std::set<Identidade> procurados;
+  for (size_t i = 0; i < exames.size(); ++i) {
+    if (!emUso[i] && exames[i].semConcessao) procurados.insert({exames[i].st.st_dev, exames[i].st.st_ino});
+  }
+  const std::set<Identidade> abertos = AbertosParaEscrita(procurados);
+  for (size_t i = 0; i < exames.size(); ++i) {
+    if (!emUso[i] && exames[i].semConcessao && abertos.count({exames[i].st.st_dev, exames[i].st.st_ino}))
+      emUso[i] = true;
+  }
+}
+
+// The size and modification time of each file at its previous look.
+struct Marca {
+  Identidade id;
+  off_t tamanho;
+  timespec modificacao;
+  std::chrono::steady_clock::time_point vista;
+};
+
+class Marcas {
+ public:
+  // True when the file's size and modification time held still since its previous look; the look
+  // is remembered either way.
+  bool Parado(const QString& caminho, const struct stat& st) {
+    const auto agora = std::chrono::steady_clock::now();
+    std::lock_guard trava(mutex_);
+    Esquecer(agora);
+    const Marca nova{{st.st_dev, st.st_ino}, st.st_size, st.st_mtim, agora};
+    auto [marca, primeira] = marcas_.try_emplace(caminho, nova);
+    if (primeira) return false;
+    const Marca& antiga = marca->second;
+    const bool parado = !(antiga.id < nova.id) && !(nova.id < antiga.id) && antiga.tamanho == nova.tamanho &&
+                        antiga.modificacao.tv_sec == nova.modificacao.tv_sec &&
+                        antiga.modificacao.tv_nsec == nova.modificacao.tv_nsec;
+    marca->second = nova;
+    return parado;
+  }
+
+ private:
+  void Esquecer(std::chrono::steady_clock::time_point agora) {
+    if (agora - ultimaLimpeza_ < std::chrono::seconds(10)) return;
+    ultimaLimpeza_ = agora;
+    std::erase_if(marcas_, [&](const auto& par) { return agora - par.second.vista > std::chrono::minutes(1); });
+  }
+
+  std::mutex mutex_;
+  std::map<QString, Marca> marcas_;
+  std::chrono::steady_clock::time_point ultimaLimpeza_{};
+};
+
+Marcas& MarcasDosPedidos() {
+  static Marcas marcas;
+  return marcas;
 }
 
 }  // namespace
@@ -90,33 +217,25 @@ std::set<Identidade> AbertosParaEscrita(const std::set<Identidade>& procurados) 
 bool ArquivoTravadoPorOutro(const QString& caminho) { return ArquivosTravadosPorOutro({caminho}).front(); }
 
 std::vector<bool> ArquivosTravadosPorOutro(const QStringList& caminhos) {
-  std::vector<bool> emUso(static_cast<size_t>(caminhos.size()), false);
-  std::vector<std::optional<Identidade>> identidades(emUso.size());
-  std::set<Identidade> procurados;
-  for (qsizetype i = 0; i < caminhos.size(); ++i) {
-    const QByteArray nome = QFile::encodeName(caminhos[i]);
-    const int fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-      emUso[i] = errno != ENOENT && errno != ENOTDIR;  // exists but cannot be opened: in use
-      continue;
-    }
-    struct stat st {};
-    bool travado = ::fstat(fd, &st) != 0;
-    if (!travado) {
-      if (::flock(fd, LOCK_EX | LOCK_NB) != 0) travado = true;  // someone holds a lock
-      else ::flock(fd, LOCK_UN);
-    }
-    ::close(fd);
-    if (travado) {
-      emUso[i] = true;
-    } else {
-      identidades[i] = Identidade{st.st_dev, st.st_ino};
-      procurados.insert(*identidades[i]);
-    }
+  std::vector<Exame> exames;
+  std::vector<bool> emUso;
+  for (const QString& caminho : caminhos) {
+    exames.push_back(Examinar(caminho));
+    emUso.push_back(exames.back().emUso);
   }
-  const std::set<Identidade> abertos = AbertosParaEscrita(procurados);
-  for (size_t i = 0; i < emUso.size(); ++i) {
-    if (identidades[i] && abertos.count(*identidades[i])) emUso[i] = true;
+  ProcurarEscritores(exames, emUso);
+  return emUso;
+}
+
+std::vector<bool> ArquivosEmEscrita(const QStringList& caminhos) {
+  std::vector<Exame> exames;
+  std::vector<bool> emUso;
+  for (const QString& caminho : caminhos) {
+    exames.push_back(Examinar(caminho));
+    const Exame& exame = exames.back();
+    // Unseen writers: a file taken only once it held still since its previous look.
+    emUso.push_back(exame.emUso || (exame.semConcessao && !MarcasDosPedidos().Parado(caminho, exame.st)));
   }
+  ProcurarEscritores(exames, emUso);
   return emUso;
 }

@@ -36,11 +36,20 @@ class ArquivoExclusivo {
 
 // True when an opener other than this call holds the existing Linux path `caminho`: a process
 // holds a lock on it (an exclusive writer above, or a reader that shares nothing), or any process
-// has it open for writing (found among the open descriptors in /proc, which covers peers that do
-// not lock). False for a missing file. Processes of other users whose descriptors cannot be read
-// are not seen.
+// has it open for writing. The writers of every user are found at once by a read lease
+// (fcntl F_SETLEASE), which the system refuses while the file is open for writing anywhere; a lease
+// needs the file's owner or the capability CAP_LEASE. Where none can be taken, the writers are
+// looked for among the open descriptors in /proc (which covers peers that do not lock); processes
+// of other users whose descriptors cannot be read are then not seen. False for a missing file.
 bool ArquivoTravadoPorOutro(const QString& caminho);
 
-// ArquivoTravadoPorOutro for several files with one look through the open descriptors: element i
-// tells about caminhos[i].
+// ArquivoTravadoPorOutro for several files with at most one look through the open descriptors:
+// element i tells about caminhos[i].
 std::vector<bool> ArquivosTravadosPorOutro(const QStringList& caminhos);
+
+// For files other programs drop for this one (requests): ArquivosTravadosPorOutro, and where no
+// lease could be taken, so that a writer of another user may be unseen, also true while the file is
+// not known to have held still: at its first look, and when its size or modification time changed
+// since the previous look at it. Looks are remembered for each path (shared by every thread) and
+// forgotten a minute after the last one.
+std::vector<bool> ArquivosEmEscrita(const QStringList& caminhos);

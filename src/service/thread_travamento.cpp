@@ -34,7 +34,7 @@ void TratarArquivos(TMD& md, const QString& pasta, const QString& mascara, const
   if (arquivos.isEmpty()) return;
   // A request its writer still holds open is not complete yet: it waits for the next pass. One look
   // at the open files serves the whole batch, before the data module's lock is taken.
-  const std::vector<bool> emUso = ArquivosTravadosPorOutro(arquivos);
+  const std::vector<bool> emUso = ArquivosEmEscrita(arquivos);
   GravarLogCategoria(kCategoria, inicio);
   for (qsizetype i = 0; i < arquivos.size(); ++i) {
     if (emUso[static_cast<size_t>(i)]) continue;

@@ -3,6 +3,8 @@
 //                                       1 and holds it until standard input ends, or prints 0
 //   auxiliar dormir                     sleeps for a minute
 //   auxiliar encerrar <name>            ends the other processes of that name and prints the result
+//   auxiliar emuso <file>               prints "pronto", then for each line read looks at the file and
+//                                       prints "<held by another> <still being written>" as 1 or 0
 #include <unistd.h>
 
 #include <QString>
@@ -12,6 +14,7 @@
 
 #include "data/arquivo_ativo.h"
 #include "data/funcoes_processo.h"
+#include "platform/compartilhamento.h"
 
 int main(int argc, char* argv[]) {
   if (argc == 4 && std::strcmp(argv[1], "marcador") == 0) {
@@ -34,6 +37,17 @@ int main(int argc, char* argv[]) {
   }
   if (argc == 3 && std::strcmp(argv[1], "encerrar") == 0) {
     std::printf("%d\n", EncerrarOutrosProcessos(QString::fromLocal8Bit(argv[2])) ? 1 : 0);
+    return 0;
+  }
+  if (argc == 3 && std::strcmp(argv[1], "emuso") == 0) {
+    const QString arquivo = QString::fromLocal8Bit(argv[2]);
+    std::printf("pronto\n");
+    std::fflush(stdout);
+    char linha[16];
+    while (std::fgets(linha, sizeof linha, stdin)) {
+      std::printf("%d %d\n", ArquivoTravadoPorOutro(arquivo) ? 1 : 0, ArquivosEmEscrita({arquivo}).front() ? 1 : 0);
+      std::fflush(stdout);
+    }
     return 0;
   }
   return 2;
