@@ -16,6 +16,7 @@
 #include "data/consulta.h"
 #include "data/firebird.h"
 #include "data/item_agrupado.h"
+#include "data/tabela_memoria.h"
 #include "data/tabela_travamento.h"
 #include "data/tabela_venda.h"
 #include "platform/compartilhamento.h"
@@ -202,9 +203,8 @@ class TMD {
   void ConfigurarQuorinMobile(const QString& sIP);
   void ConfigurarAAOlvo(const QString& ps_Ip);
   // Step of the start that makes the in-memory tables of a print request and of the handheld
-  // locks empty and open, in this order: cdsImpressao, cdsImpressaoObs, cdsTravamento. The owners of
-  // those tables fill it in (md_tabelas_memoria.cpp or their own file); a failure they raise ends
-  // the start "in part".
+  // locks empty and open, in this order: cdsImpressao, cdsImpressaoObs, cdsTravamento; a failure
+  // ends the start "in part".
   void CriarTabelasMemoria();
 
   // ---- Updater check (markers beside the program, message window) ------------------------------
@@ -276,6 +276,15 @@ class TMD {
   // TipoVendaSite takes the VIT_TIPOVENDASITE of the last line appended (kept when there is none).
   void AgruparVendaItem(int LOJ_CODIGO, const QDateTime& CAI_DATA, int VEN_CONTROLE, int& TipoVendaSite);
   TTabelaItemAgrupado cdsItemAgrupado;
+
+  // ---- Print road ------------------------------------------------------------------------------
+  // The request item tables, created empty at the start with the fields of tabelas_impressao.h: the
+  // items of the print request being handled and their catalogue observations. The item loading
+  // empties and fills them for each request; the later steps read them through filters and indexes
+  // of their own. The ticket groups table is made anew by each department distribution.
+  TTabelaMemoria cdsImpressao{"cdsImpressao"};
+  TTabelaMemoria cdsImpressaoObs{"cdsImpressaoObs"};
+  TTabelaMemoria cdsVendaItemAgrupado{"cdsVendaItemAgrupado"};
 
   // ---- Handheld locks --------------------------------------------------------------------------
   // Lock table of the handhelds (created empty; filled and emptied by the lock thread under Trava()).

@@ -20,6 +20,7 @@
 #include "data/funcoes_processo.h"
 #include "data/funcoes_texto.h"
 #include "data/md.h"
+#include "data/tabelas_impressao.h"
 #include "platform/caminhos.h"
 #include "platform/win1252.h"
 
@@ -92,8 +93,8 @@ void TMD::Encerrar() {
 }
 
 void TMD::CriarTabelasMemoria() {
-  // cdsImpressao, cdsImpressaoObs and cdsTravamento are made empty and open here, in this order, by
-  // the code that owns them.
+  cdsImpressao.CreateDataSet(CamposImpressao());
+  cdsImpressaoObs.CreateDataSet(CamposImpressaoObs());
   cdsTravamento.Limpar();
 }
 

@@ -88,6 +88,11 @@ TEST_F(Inicio, AllStepsThenTheShutdownReleasesTheMarker) {
   EXPECT_EQ(md->sLOJ_RAZAOSOCIAL, "RESTAURANTE SABOR DA CASA LTDA");
   EXPECT_TRUE(PoolPronto());
   EXPECT_TRUE(Marcador(kMarcador003));
+  // The request item tables are open and empty, with their fields.
+  EXPECT_TRUE(md->cdsImpressao.Active() && md->cdsImpressao.IsEmpty());
+  EXPECT_EQ(md->cdsImpressao.Campos().size(), 44u);
+  EXPECT_TRUE(md->cdsImpressaoObs.Active() && md->cdsImpressaoObs.IsEmpty());
+  EXPECT_EQ(md->cdsImpressaoObs.Campos().size(), 3u);
   md->DataModuleDestroy();
   EXPECT_FALSE(Marcador(kMarcador003));
   const QString log = Log();

@@ -1,4 +1,4 @@
-#include "data/tabela_venda.h"
+#include "data/tabela_dados.h"
 
 #include <algorithm>
 
@@ -40,87 +40,134 @@ int CompararValores(const Valor& a, const Valor& b) {
   return Ordem(std::get<bool>(a), std::get<bool>(b));
 }
 
-TTabelaVenda::TTabelaVenda(QString nome, TTabelaVenda& mestre, QStringList camposLigacao)
+TTabelaDados::TTabelaDados(QString nome, TTabelaDados& mestre, QStringList camposLigacao)
     : nome_(std::move(nome)), mestre_(&mestre), ligacao_(std::move(camposLigacao)) {
   mestre.detalhes_.push_back(this);
 }
 
-void TTabelaVenda::Abrir(std::vector<QString> nomes, std::vector<Linha> linhas) {
+void TTabelaDados::Carregar(std::vector<QString> nomes, std::vector<Linha> linhas) {
   nomes_ = std::move(nomes);
   linhas_ = std::move(linhas);
   ativa_ = true;
-  Atualizar();
+  Reselecionar();
 }
 
-void TTabelaVenda::Close() {
-  for (TTabelaVenda* d : detalhes_) d->Close();
+void TTabelaDados::Fechar() {
+  for (TTabelaDados* d : detalhes_) d->Fechar();
   ativa_ = false;
+  edicao_.reset();
   nomes_.clear();
   linhas_.clear();
-  Atualizar();
+  Reselecionar();
 }
 
-void TTabelaVenda::DefinirFiltro(const QString& texto, Predicado selecao) {
+void TTabelaDados::DefinirFiltro(const QString& texto, Predicado selecao) {
   filtro_ = texto;
   selecao_ = std::move(selecao);
-  if (filtrado_) Atualizar();
+  if (filtrado_) Reselecionar();
 }
 
-void TTabelaVenda::SetFiltered(bool ligado) {
+void TTabelaDados::SetFiltered(bool ligado) {
   filtrado_ = ligado;
-  Atualizar();
+  Reselecionar();
 }
 
-void TTabelaVenda::SetIndexFieldNames(const QString& campos) {
+void TTabelaDados::RestaurarFiltro(const EstadoFiltro& estado) {
+  filtro_ = estado.texto;
+  selecao_ = estado.selecao;
+  filtrado_ = estado.filtrado;
+  Reselecionar();
+}
+
+void TTabelaDados::SetIndexFieldNames(const QString& campos) {
   indice_ = campos;
-  Atualizar();
+  nomeIndice_.clear();
+  Reselecionar();
 }
 
-int TTabelaVenda::Coluna(const QString& nome) const {
+void TTabelaDados::AddIndex(const QString& nome, const QString& campos) { indicesNomeados_[nome.toUpper()] = campos; }
+
+void TTabelaDados::ClearIndexDefs() {
+  indicesNomeados_.clear();
+  if (!nomeIndice_.isEmpty()) {
+    nomeIndice_.clear();
+    Reselecionar();
+  }
+}
+
+void TTabelaDados::SetIndexName(const QString& nome) {
+  if (!nome.isEmpty() && !indicesNomeados_.contains(nome.toUpper())) {
+    throw ErroDataset(QString("%1: Index '%2' not found").arg(nome_, nome));
+  }
+  nomeIndice_ = nome;
+  indice_.clear();
+  Reselecionar();
+}
+
+QString TTabelaDados::CamposDoIndice() const {
+  if (nomeIndice_.isEmpty()) return indice_;
+  return indicesNomeados_.at(nomeIndice_.toUpper());
+}
+
+std::vector<int> TTabelaDados::ColunasDoIndice() const {
+  std::vector<int> colunas;
+  for (const QString& campo : CamposDoIndice().split(';', Qt::SkipEmptyParts)) {
+    colunas.push_back(ColunaExigida(campo.trimmed()));
+  }
+  return colunas;
+}
+
+int TTabelaDados::Coluna(const QString& nome) const {
   for (size_t i = 0; i < nomes_.size(); ++i) {
     if (nomes_[i].compare(nome, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
   }
   return -1;
 }
 
-int TTabelaVenda::ColunaExigida(const QString& nome) const {
+void TTabelaDados::ExigirAberta() const {
   if (!ativa_) throw ErroDataset(QString("%1: Cannot perform this operation on a closed dataset").arg(nome_));
+}
+
+int TTabelaDados::ColunaExigida(const QString& nome) const {
+  ExigirAberta();
   const int c = Coluna(nome);
   if (c < 0) throw ErroDataset(QString("%1: Field '%2' not found").arg(nome_, nome));
   return c;
 }
 
-Campo TTabelaVenda::CampoDe(const Linha& linha, const QString& nome) const {
+Campo TTabelaDados::CampoDe(const Linha& linha, const QString& nome) const {
   return Campo(nome, linha[static_cast<size_t>(ColunaExigida(nome))]);
 }
 
-Campo TTabelaVenda::FieldByName(const QString& nome) const {
-  const int c = ColunaExigida(nome);
+Campo TTabelaDados::FieldByName(const QString& nome) const {
+  const auto c = static_cast<size_t>(ColunaExigida(nome));
+  if (edicao_) return Campo(nome, (*edicao_)[c]);
   if (visiveis_.empty()) return Campo(nome, std::monostate{});
-  return Campo(nome, linhas_[static_cast<size_t>(visiveis_[static_cast<size_t>(atual_)])][static_cast<size_t>(c)]);
+  return Campo(nome, linhas_[static_cast<size_t>(LinhaAtual())][c]);
 }
 
-void TTabelaVenda::Atualizar() {
+int TTabelaDados::LinhaAtual() const { return visiveis_.empty() ? -1 : visiveis_[static_cast<size_t>(atual_)]; }
+
+void TTabelaDados::Reselecionar(int linha) {
   visiveis_.clear();
   if (ativa_) {
     const bool mestreComLinha = mestre_ && mestre_->ativa_ && !mestre_->visiveis_.empty();
     for (size_t i = 0; i < linhas_.size(); ++i) {
-      const Linha& linha = linhas_[i];
+      const Linha& l = linhas_[i];
       if (mestre_) {
         if (!mestreComLinha) break;
         bool pertence = true;
         for (const QString& campo : ligacao_) {
-          const Valor& meu = linha[static_cast<size_t>(ColunaExigida(campo))];
+          const Valor& meu = l[static_cast<size_t>(ColunaExigida(campo))];
           if (CompararValores(meu, mestre_->FieldByName(campo).Dado()) != 0) pertence = false;
         }
         if (!pertence) continue;
       }
-      if (filtrado_ && selecao_ && !selecao_(*this, linha)) continue;
+      if (filtrado_ && selecao_ && !selecao_(*this, l)) continue;
       visiveis_.push_back(static_cast<int>(i));
     }
-    if (!indice_.isEmpty()) {
-      std::vector<int> colunas;
-      for (const QString& campo : indice_.split(';', Qt::SkipEmptyParts)) colunas.push_back(ColunaExigida(campo.trimmed()));
+    const std::vector<int> colunas = ColunasDoIndice();
+    if (!colunas.empty()) {
       std::stable_sort(visiveis_.begin(), visiveis_.end(), [&](int a, int b) {
         for (int c : colunas) {
           const int r = CompararValores(linhas_[static_cast<size_t>(a)][static_cast<size_t>(c)],
@@ -131,32 +178,55 @@ void TTabelaVenda::Atualizar() {
       });
     }
   }
-  Posicionar(0);
-  bof_ = true;
+  const auto achada = std::find(visiveis_.begin(), visiveis_.end(), linha);
+  if (linha >= 0 && achada != visiveis_.end()) {
+    Posicionar(static_cast<int>(achada - visiveis_.begin()));
+  } else {
+    Posicionar(0);
+    bof_ = true;
+  }
 }
 
-void TTabelaVenda::Posicionar(int indice) {
+bool TTabelaDados::FindKey(const std::vector<Valor>& chave) {
+  const std::vector<int> colunas = ColunasDoIndice();
+  if (colunas.empty()) throw ErroDataset(QString("%1: No index currently active").arg(nome_));
+  if (chave.size() > colunas.size()) throw ErroDataset(QString("%1: Too many key values").arg(nome_));
+  for (size_t i = 0; i < visiveis_.size(); ++i) {
+    const Linha& l = linhas_[static_cast<size_t>(visiveis_[i])];
+    bool igual = true;
+    for (size_t k = 0; k < chave.size() && igual; ++k) {
+      igual = CompararValores(l[static_cast<size_t>(colunas[k])], chave[k]) == 0;
+    }
+    if (igual) {
+      Posicionar(static_cast<int>(i));
+      return true;
+    }
+  }
+  return false;
+}
+
+void TTabelaDados::Posicionar(int indice) {
   atual_ = std::clamp(indice, 0, std::max(0, RecordCount() - 1));
   eof_ = visiveis_.empty();
   bof_ = visiveis_.empty();
   AtualizarDetalhes();
 }
 
-void TTabelaVenda::AtualizarDetalhes() {
-  for (TTabelaVenda* d : detalhes_) d->Atualizar();
+void TTabelaDados::AtualizarDetalhes() {
+  for (TTabelaDados* d : detalhes_) d->Reselecionar();
 }
 
-void TTabelaVenda::First() {
+void TTabelaDados::First() {
   Posicionar(0);
   bof_ = true;
 }
 
-void TTabelaVenda::Last() {
+void TTabelaDados::Last() {
   Posicionar(RecordCount() - 1);
   eof_ = true;
 }
 
-void TTabelaVenda::Next() {
+void TTabelaDados::Next() {
   if (atual_ + 1 < RecordCount()) {
     Posicionar(atual_ + 1);
   } else {
@@ -164,7 +234,7 @@ void TTabelaVenda::Next() {
   }
 }
 
-void TTabelaVenda::Prior() {
+void TTabelaDados::Prior() {
   if (atual_ > 0) {
     Posicionar(atual_ - 1);
   } else {
