@@ -1,0 +1,353 @@
+#include "printing/enviar_trp.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include "data/data_sql.h"
+#include "data/funcoes_log.h"
+#include "data/funcoes_texto.h"
+#include "data/janelas.h"
+#include "data/md.h"
+#include "data/texto_sql.h"
+#include "platform/regional.h"
+#include "printing/balanceamento_trp.h"
+#include "printing/descricao_composicao_producao.h"
+#include "printing/existe_registro_trp.h"
+#include "printing/lista_trp.h"
+
+namespace {
+
+// Widths of the queue's text columns.
+constexpr int kLarguraDescricao = 130;
+constexpr int kLarguraUnidade = 3;
+constexpr int kLarguraInformacao = 80;
+
+// A queue statement the database refused (already in the main log with its error).
+class LinhaRecusada : public std::runtime_error {
+ public:
+  LinhaRecusada() : std::runtime_error("linha recusada pela fila de produção") {}
+};
+
+Campo Item(const QString& campo) { return MD->cdsImpressao.FieldByName(campo); }
+
+// The values of the item's sale, by its kind.
+struct ValoresVenda {
+  int tipoVenda = 0;
+  int controle = 0;
+  int ctrlVenda = 0;
+  int ctrlVenda2 = 0;
+  int senha = 0;
+  QString informacao;
+};
+
+ValoresVenda LerValoresVenda() {
+  ValoresVenda v;
+  v.controle = Item("VEN_CONTROLE").AsInteger();
+  switch (Item("Tipo").AsInteger()) {
+    case 1: {
+      v.tipoVenda = 1;
+      const int preVenda = Item("PRV_CONTROLE").AsInteger();
+      v.ctrlVenda = preVenda > 0 ? preVenda : Item("VBA_CTRLALEAT").AsInteger();
+      v.senha = preVenda;
+      v.informacao = Item("VEN_INFADICIONAL").AsString();
+      break;
+    }
+    case 3:
+      v.tipoVenda = 3;
+      v.ctrlVenda = Item("VME_CONTROLE").AsInteger();
+      v.ctrlVenda2 = Item("MES_CODIGO").AsInteger();
+      break;
+    case 4: {
+      v.tipoVenda = 4;
+      v.ctrlVenda = Item("VCA_CONTROLE").AsInteger();
+      v.ctrlVenda2 = Item("CAR_CODIGO").AsInteger();
+      const QString informacao = Item("VEN_INFADICIONAL").AsString();
+      if (!EstaVazio(informacao)) {
+        v.informacao = MD->cdsConfiguracoes.FieldByName("CFG_CARINFLEGENDA").AsString() + ' ' + informacao;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return v;
+}
+
+QString DescricaoItem() {
+  QString descricao = Item("PRO_DESCRICAO").AsString().trimmed();
+  const QString nivel = Item("PNI_DESCRICAO").AsString();
+  if (!EstaVazio(nivel)) descricao += '/' + nivel;
+  if (Item("VIT_COMPOSTO").AsInteger() > 0) {
+    const int operacao = Item("COP_CODIGO").AsInteger();
+    if (operacao > 0) {
+      descricao = DescricaoComposicaoProducao(operacao) + ' ' + descricao;
+    } else {
+      const QString tipo = Item("VIT_COMPOSTOTIPO").AsString().toUpper();
+      if (tipo == u"C") descricao = "COM " + descricao;
+      else if (tipo == u"S") descricao = "SEM " + descricao;
+      else if (tipo == u"E") descricao = "EXTRA " + descricao;
+      else if (tipo == u"M") descricao = "MENOS " + descricao;
+    }
+  }
+  return descricao.left(40);
+}
+
+class EnvioTRP {
+ public:
+  void Executar();
+
+ private:
+  enum class TipoLinha { Item, ObservacaoDigitada, ObservacaoCadastro };
+
+  void EnviarItem();
+  void EnviarParaTela(const QString& tela, const QString& descricao);
+  void NumerarLinha();
+  void GravarLinha(TipoLinha tipo, const QString& tela, const QString& descricao);
+  void MarcarInicioProducao(const QString& tela);
+  void ExecutarComando(const QString& sql, const QString& tela);
+  quint8 Selecao() const { return static_cast<quint8>(slot_ + 10); }
+
+  bool comSite_ = false;
+  QDateTime inicio_;
+  int slot_ = 0;
+  std::optional<QStringList> slControles_;
+  // The screen the balancing chose for each screen with partners, decided once per request.
+  std::map<int, int> balanceadas_;
+  int combinadoAnterior_ = 0;
+  int compostoAnterior_ = 0;
+  qint16 seqAux_ = 0;
+  ValoresVenda venda_;
+};
+
+void EnvioTRP::Executar() {
+  GravaLogAux("EnviarTRP");
+  try {
+    comSite_ = MD->QtdeRegConfigGeral() > 1;
+    GravaLogAux("Analisou ConfigGeral");
+    inicio_ = QDateTime::currentDateTime();
+    GravaLogAux("PRV_CONTROLE = " + Item("PRV_CONTROLE").AsString());
+    const QString trpPdv = MD->cdsConfiguracoes.FieldByName("CFG_TRPPDV").AsString();
+    GravaLogAux("CFG_TRPPDV = " + trpPdv);
+
+    TTabelaMemoria& itens = MD->cdsImpressao;
+    itens.SetFiltered(false);
+    GravaLogAux("MD.cdsImpressao.recordCount = " + QString::number(itens.RecordCount()));
+    const bool semTela = trpPdv == u"S";
+    itens.DefinirFiltro(semTela ? QStringLiteral("VIT_IMPR = 'N' ") : QStringLiteral("TRP_CODIGO > 0 AND VIT_IMPR = 'N' "),
+                        [semTela](const TTabelaDados& t, const TTabelaDados::Linha& linha) {
+                          return (semTela || t.CampoDe(linha, "TRP_CODIGO").AsInteger() > 0) &&
+                                 t.CampoDe(linha, "VIT_IMPR").AsString() == u"N";
+                        });
+    itens.SetFiltered(true);
+    GravaLogAux("Filter = " + itens.Filter());
+    GravaLogAux("MD.cdsImpressao.recordCount = " + QString::number(itens.RecordCount()));
+
+    slot_ = MD->CriarTransacao();
+    GravaLogAux("Criou Trans");
+    MD->IniciarTransacao(Selecao());
+    GravaLogAux("Iniciou Trans");
+
+    if (!itens.IsEmpty()) {
+      itens.SetIndexFieldNames("VIT_NUMLANCTO");
+      combinadoAnterior_ = 0;
+      compostoAnterior_ = 0;
+      slControles_.emplace();
+      for (itens.First(); !itens.Eof(); itens.Next()) EnviarItem();
+    }
+
+    slControles_.reset();
+    MD->ConfirmarTransacao(Selecao());
+    GravaLogAux("confirmou");
+    MD->LiberarTransacao(slot_);
+    GravaLogAux("liberou");
+  } catch (...) {
+    slControles_.reset();
+    if (slot_ > 0) {
+      MD->CancelarTransacao(Selecao());
+      MD->LiberarTransacao(slot_);
+    }
+    GravaLogAux("exception");
+  }
+  GravaLogAux("EnviarTRP - fim");
+}
+
+void EnvioTRP::EnviarItem() {
+  const int tela = Item("TRP_CODIGO").AsInteger();
+  const int produto = Item("PRO_CODIGO").AsInteger();
+  const QString trpPdv = MD->cdsConfiguracoes.FieldByName("CFG_TRPPDV").AsString();
+  GravaLogAux("Item = " + QString::number(produto));
+  GravaLogAux("TRP = " + QString::number(tela));
+  GravaLogAux("CFG_TRPPDV = " + trpPdv);
+  if (tela < 1 && trpPdv != u"S") return;
+
+  const int site = Item("VIT_TIPOVENDASITE").AsInteger();
+  QStringList& lista = *slControles_;
+  if (PossuiBalanceamentoTRP(tela, slot_)) {
+    GravaLogAux("TRPTrabBalaCarga");
+    auto decisao = balanceadas_.find(tela);
+    if (decisao == balanceadas_.end()) decisao = balanceadas_.emplace(tela, BalancearTRP(tela, slot_)).first;
+    MontarListaTRP(lista, decisao->second, produto, site, slot_);
+  } else {
+    MontarListaTRP(lista, tela, produto, site, slot_);
+  }
+
+  QString entradas;
+  for (const QString& entrada : lista) entradas += entrada + "\r\n";
+  GravaLogAux("Montou lista = " + entradas);
+  venda_ = LerValoresVenda();
+  GravaLogAux("Depois do case de variaveis");
+  if (lista.isEmpty()) return;
+
+  for (int i = 0; i < lista.size(); ++i) {
+    GravaLogAux("slControles = " + QString::number(i));
+    NumerarLinha();
+    venda_ = LerValoresVenda();
+    GravaLogAux("depois segundo case de variaveis");
+    const QString descricao = DescricaoItem();
+    GravaLogAux("depois de montar a descrição");
+    if (ExisteRegistroTRP(lista[i], QString::number(MD->iLOJ_CODIGO), QString::number(seqAux_),
+                          DataTextoSQL(Item("CAI_DATA").AsDateTime()), QString::number(venda_.controle),
+                          QString::number(venda_.tipoVenda), QString::number(venda_.ctrlVenda),
+                          QString::number(produto), QString::number(Item("VIT_NumLancto").AsInteger()), slot_)) {
+      return;  // already queued: no further screen and no observation row for this item
+    }
+    GravaLogAux("depois de evrificar se existe no trp");
+    EnviarParaTela(lista[i], descricao);
+  }
+}
+
+// Row numbers: a plain item starts at 1 at every screen; the rows of a combined or composite group
+// (consecutive items with the same group numbers) are numbered on across items and screens.
+void EnvioTRP::NumerarLinha() {
+  const int combinado = Item("VIT_COMBINADO").AsInteger();
+  const int composto = Item("VIT_COMPOSTO").AsInteger();
+  if (combinado == combinadoAnterior_ && composto == compostoAnterior_) {
+    if (combinadoAnterior_ > 0 || compostoAnterior_ > 0) ++seqAux_;
+  } else {
+    if (combinado != combinadoAnterior_) {
+      combinadoAnterior_ = combinado;
+      seqAux_ = 1;
+    }
+    if (composto != compostoAnterior_) {
+      compostoAnterior_ = composto;
+      seqAux_ = 1;
+    }
+  }
+  if (combinado == 0 && composto == 0) seqAux_ = 1;
+}
+
+void EnvioTRP::EnviarParaTela(const QString& tela, const QString& descricao) {
+  GravarLinha(TipoLinha::Item, tela, descricao);
+  GravaLogAux("inseriu");
+  if (Item("Tipo").AsInteger() == 3) {
+    MarcarInicioProducao(tela);
+    GravaLogAux("depois update hr prod");
+  }
+
+  const QString observacao = Item("VIT_Observacao").AsString();
+  if (!EstaVazio(observacao)) {
+    ++seqAux_;
+    GravarLinha(TipoLinha::ObservacaoDigitada, tela, "* " + observacao.trimmed().left(120));
+    GravaLogAux("inseriu observação");
+    if (Item("Tipo").AsInteger() == 3) {
+      MarcarInicioProducao(tela);
+      GravaLogAux("depois de atualizar hr prod 2");
+    }
+  }
+
+  TTabelaMemoria& observacoes = MD->cdsImpressaoObs;
+  const int numLancto = Item("VIT_NumLancto").AsInteger();
+  observacoes.SetIndexFieldNames("VIT_NumLancto");
+  if (!observacoes.FindKey({Decimal{numLancto, 0}})) return;
+  GravaLogAux("cds observaçoes");
+  for (; !observacoes.Eof() && observacoes.FieldByName("VIT_NumLancto").AsInteger() == numLancto;
+       observacoes.Next()) {
+    ++seqAux_;
+    GravarLinha(TipoLinha::ObservacaoCadastro, tela,
+                ("* " + observacoes.FieldByName("OBS_DESCRICAO").AsString()).left(120));
+    GravaLogAux("inseriu observação 2");
+    if (Item("Tipo").AsInteger() == 3) {
+      MarcarInicioProducao(tela);
+      GravaLogAux("depois hr prod 3");
+    }
+  }
+}
+
+void EnvioTRP::GravarLinha(TipoLinha tipo, const QString& tela, const QString& descricao) {
+  const bool item = tipo == TipoLinha::Item;
+  const int composto = Item("VIT_COMPOSTO").AsInteger();
+  const QString combinado =
+      composto > 0 ? QString() : (Item("VIT_COMBINADO").AsInteger() != 0 ? QStringLiteral("S") : QStringLiteral("N"));
+  const int qtdCombinacao = Item("VIT_QTDCOMBINACAO").AsInteger();
+  const int site = Item("VIT_TIPOVENDASITE").AsInteger();
+  const auto agora = QDateTime::currentDateTime();
+
+  QStringList colunas{"LOJ_CODIGO", "TRP_CODIGO", "TRP_SEQ", "TRP_SEQAUX", "CAI_DATA", "VEN_CONTROLE",
+                      "TRP_TIPOVENDA", "TRP_CTRLVENDA", "TRP_CTRLVENDA2", "TRP_CODPRODUTO", "TRP_DESCRICAO",
+                      "TRP_QTDE", "TRP_UNIDADE", "TRP_SITUACAO", "TRP_HORA", "TRP_COMBINADO", "TRP_SENHA",
+                      item ? "TRP_INFADICIONAL" : "TRP_OBSGERAL", "PDV_CODIGO", "TRP_VIAGEM", "VIT_NUMLANCTO",
+                      "TRP_OBSDIGITADA"};
+  QStringList valores{
+      QString::number(MD->iLOJ_CODIGO),
+      tela,
+      "(SELECT GEN_ID(GEN_TRPAUXCONT,1) FROM RDB$DATABASE)",
+      QString::number(seqAux_),
+      DataTextoSQL(Item("CAI_DATA").AsDateTime()),
+      QString::number(venda_.controle),
+      QString::number(venda_.tipoVenda),
+      QString::number(venda_.ctrlVenda),
+      QString::number(venda_.ctrlVenda2),
+      item ? QString::number(Item("PRO_CODIGO").AsInteger()) : QStringLiteral("0"),
+      TextoSQL(descricao.left(kLarguraDescricao)),
+      item ? SubstituirTexto(Item("VIT_QTDE").AsString(), ",", ".") : QStringLiteral("0"),
+      TextoSQL(item ? Item("PRO_UNIDADE").AsString().left(kLarguraUnidade) : QString()),
+      TextoSQL("A"),
+      TextoSQL(FormatarDataHora(ConfiguracaoRegional().FormatoHoraLonga, agora)),
+      TextoSQL(combinado),
+      QString::number(venda_.senha),
+      TextoSQL(venda_.informacao.left(kLarguraInformacao)),
+      QString::number(MD->RetornaPdvPorTipoVendaSite(site)),
+      "NULL",
+      QString::number(Item("VIT_NumLancto").AsInteger()),
+      TextoSQL(tipo == TipoLinha::ObservacaoDigitada ? "S" : "N")};
+  if (item) {
+    colunas << "TRP_COMPOSTO";
+    valores << TextoSQL(composto > 0 ? "S" : "N");
+  }
+  colunas << "TRP_HRPRODUCAOINI" << "TRP_QTDCOMBINACAO";
+  valores << TextoSQL(FormatarDataHora("hh:nn:ss", inicio_))
+          << (qtdCombinacao > 0 ? QString::number(qtdCombinacao) : QStringLiteral("NULL"));
+  if (comSite_) {
+    colunas << "VIT_TIPOVENDASITE";
+    valores << QString::number(site);
+  }
+  ExecutarComando("INSERT INTO TRP (" + colunas.join(", ") + ") VALUES (" + valores.join(", ") + ")", tela);
+}
+
+void EnvioTRP::MarcarInicioProducao(const QString& tela) {
+  ExecutarComando("UPDATE VENDAITEM SET VIT_HRPRODUCAOINI = " + TextoSQL(FormatarDataHora("hh:nn:ss", inicio_)) +
+                      " WHERE LOJ_CODIGO = 1 AND CAI_DATA = " + DataTextoSQL(Item("CAI_DATA").AsDateTime()) +
+                      " AND VEN_CONTROLE = " + QString::number(venda_.controle) +
+                      " AND VIT_NUMLANCTO = " + QString::number(Item("VIT_NumLancto").AsInteger()),
+                  tela);
+}
+
+// A statement the database refuses ends the request's queue writing like any other failure: its
+// rows are rolled back, so the screens never show part of an order.
+void EnvioTRP::ExecutarComando(const QString& sql, const QString& tela) {
+  if (MD->ExecutarSQL(sql, 0, Selecao()) == 1) return;
+  const QString item = QString::number(Item("VIT_NumLancto").AsInteger());
+  GravarLog("EnviarTRP - A fila de produção recusou a linha da tela " + tela + " do item " + item +
+            "; as linhas da requisição foram desfeitas.");
+  GravaLogMemo("Fila de produção: a linha da tela " + tela + " do item " + item +
+               " foi recusada; os itens da requisição não foram enviados às telas de produção.");
+  throw LinhaRecusada();
+}
+
+}  // namespace
+
+void EnviarTRP() { EnvioTRP().Executar(); }
