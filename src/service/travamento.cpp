@@ -1,6 +1,9 @@
 #include "service/travamento.h"
 
 #include <QFile>
+#include <QScopeGuard>
+#include <exception>
+#include <utility>
 
 #include "data/funcoes_log.h"
 #include "data/funcoes_texto.h"
@@ -36,11 +39,57 @@ void GarantirControleAuxiliar(TMD& md, int Controle) {
   }
 }
 
-// Commits the transaction of a held lock, frees its slot and deletes its row.
+// A pool slot taken for a lock: given back (its transaction rolled back) on every way out unless
+// the lock keeps it.
+class SlotDoTravamento {
+ public:
+  explicit SlotDoTravamento(TMD& md) : md_(md) {}
+  ~SlotDoTravamento() {
+    if (slot_ == 0) return;
+    try {
+      md_.CancelarTransacao(Selecao());
+    } catch (...) {
+      // The slot is given back all the same; its transaction goes with it.
+    }
+    md_.LiberarTransacao(slot_);
+  }
+  SlotDoTravamento(const SlotDoTravamento&) = delete;
+  SlotDoTravamento& operator=(const SlotDoTravamento&) = delete;
+
+  void Tomar() { slot_ = md_.CriarTransacao(); }
+  // The lock holds the slot from now on.
+  int Manter() { return std::exchange(slot_, 0); }
+  int Numero() const { return slot_; }
+  quint8 Selecao() const { return static_cast<quint8>(slot_ + 10); }
+
+ private:
+  TMD& md_;
+  int slot_ = 0;  // 0: none taken
+};
+
+// Commits the transaction of a held lock, frees its slot and deletes its row. The slot and the row
+// go also when the commit fails (the server went away): nothing holds that lock any more.
 void Liberar(TMD& md, const RegistroTravamento& registro) {
-  md.ConfirmarTransacao(static_cast<quint8>(registro.Transacao + 10));
-  md.LiberarTransacao(registro.Transacao);
-  md.cdsTravamento.Apagar(registro.Tipo, registro.Controle);
+  const RegistroTravamento copia = registro;
+  const auto liberar = qScopeGuard([&] {
+    md.LiberarTransacao(copia.Transacao);
+    md.cdsTravamento.Apagar(copia.Tipo, copia.Controle);
+  });
+  md.ConfirmarTransacao(static_cast<quint8>(copia.Transacao + 10));
+}
+
+// Operation 3: every lock of the pocket, each released even when an earlier one failed; the first
+// failure is raised afterwards.
+void LiberarDoPocket(TMD& md, int Pocket) {
+  std::exception_ptr primeiraFalha;
+  for (const RegistroTravamento& registro : md.cdsTravamento.DoPocket(static_cast<qint16>(Pocket))) {
+    try {
+      Liberar(md, registro);
+    } catch (...) {
+      if (!primeiraFalha) primeiraFalha = std::current_exception();
+    }
+  }
+  if (primeiraFalha) std::rethrow_exception(primeiraFalha);
 }
 
 // Operations 1 and 4: the reply's result, 1 when the pocket holds the lock.
@@ -51,37 +100,30 @@ int Travar(TMD& md, const RequisicaoTravamento& req, const QString& tipo, QStrin
     sLog += " >> Já está travado para esse pocket";
     return 1;
   }
-  if (tipo == u"P") GarantirControleAuxiliar(md, req.Controle);
   const QString sSQL = InstrucaoTravamento(tipo, md.iLOJ_CODIGO, req.Controle);
   sLog += " >> Travar";
-  int slot = 0;  // stays 0 when no slot is free: nothing to roll back or free then
+  SlotDoTravamento slot(md);
   quint8 resultado = 0;
   try {
-    slot = md.CriarTransacao();
+    // Without a pool slot (none free, or no database since the start) there is nothing to lock
+    // with: refused, also before the pre-sale's auxiliary row is looked for.
+    slot.Tomar();
+    if (tipo == u"P") GarantirControleAuxiliar(md, req.Controle);
     quint64 linhas = 0;
-    resultado = md.ExecutarSQL(sSQL, 1, static_cast<quint8>(slot + 10), &linhas);
+    resultado = md.ExecutarSQL(sSQL, 1, slot.Selecao(), &linhas);
     // A table, card or pre-sale that does not exist holds no row to lock: refused like a conflict.
     if (resultado == 1 && linhas == 0) resultado = 0;
   } catch (const ErroPoolTransacoes&) {
     resultado = 0;
-  } catch (...) {
-    // A failure that ends the handling gives the slot back first.
-    try {
-      md.CancelarTransacao(static_cast<quint8>(slot + 10));
-    } catch (...) {
-    }
-    md.LiberarTransacao(slot);
-    throw;
   }
   if (resultado == 1) {
-    md.cdsTravamento.Acrescentar({static_cast<qint16>(req.Pocket), tipo, req.Controle, static_cast<qint16>(slot),
-                                  QDateTime::currentDateTime()});
-    sLog += " >> Transacao = " + N(slot + 10) + " | Controle = " + N(req.Controle);
+    md.cdsTravamento.Acrescentar({static_cast<qint16>(req.Pocket), tipo, req.Controle,
+                                  static_cast<qint16>(slot.Numero()), QDateTime::currentDateTime()});
+    const int numero = slot.Manter();
+    sLog += " >> Transacao = " + N(numero + 10) + " | Controle = " + N(req.Controle);
     return 1;
   }
-  md.CancelarTransacao(static_cast<quint8>(slot + 10));
-  md.LiberarTransacao(slot);
-  sLog += " >> Transacao = " + N(slot + 10) + " >> Erro ao executar";
+  sLog += " >> Transacao = " + N(slot.Numero() + 10) + " >> Erro ao executar";
   return 0;
 }
 
@@ -95,9 +137,9 @@ int Destravar(TMD& md, const RequisicaoTravamento& req, const QString& tipo, QSt
   }
   sLog += " >> Achou";
   if (registro->Pocket == req.Pocket || req.Pocket == 99) {
-    const RegistroTravamento copia = *registro;
-    Liberar(md, copia);
-    sLog += " >> Transacao = " + N(copia.Transacao + 10) + " | Pocket = " + N(req.Pocket);
+    const int slot = registro->Transacao;
+    Liberar(md, *registro);
+    sLog += " >> Transacao = " + N(slot + 10) + " | Pocket = " + N(req.Pocket);
   } else {
     sLog += " >> Pocket errado";
   }
@@ -118,8 +160,7 @@ void TratarRequisicaoTravamento(TMD& md, const QString& pasta, const QString& Ar
   const QString tipo = TipoDoTravamento(req.Operacao, req.TipoVenda);
 
   if (req.Operacao == 3) {
-    for (const RegistroTravamento& registro : md.cdsTravamento.DoPocket(static_cast<qint16>(req.Pocket)))
-      Liberar(md, registro);
+    LiberarDoPocket(md, req.Pocket);
     return;
   }
   if (req.Pocket <= 0 || req.Controle <= 0) return;

@@ -4,49 +4,15 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include "data/md.h"
 #include "support/banco_teste.h"
 #include "support/janela_gravada.h"
+#include "support/servidor_proprio.h"
 
 namespace {
-
-// A private server of this test alone, so that stopping it disturbs no other test.
-class ServidorProprio {
- public:
-  ServidorProprio() {
-    QTcpServer livre;
-    livre.listen(QHostAddress::LocalHost, 0);
-    porta_ = livre.serverPort();
-    livre.close();
-    Rodar("start");
-  }
-  ~ServidorProprio() { Parar(); }
-  void Parar() {
-    if (ativo_) Rodar("stop");
-    ativo_ = false;
-  }
-  QString Banco() const { return QString("127.0.0.1/%1:security.db").arg(porta_); }
-
- private:
-  void Rodar(const char* comando) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QUORIN_FB_PORT", QString::number(porta_));
-    p.setProcessEnvironment(env);
-    p.start(QUORIN_SOURCE_DIR "/scripts/fbserver", {comando, pasta_.path()});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    ativo_ = true;
-  }
-  QTemporaryDir pasta_;
-  quint16 porta_ = 0;
-  bool ativo_ = false;
-};
 
 TEST(LostConnection, RestartsTheProgramAfterTheNotice) {
   ServidorProprio servidor;

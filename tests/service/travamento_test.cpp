@@ -256,4 +256,39 @@ TEST_F(Travamento, VanishedRequestDoesNothing) {
   EXPECT_TRUE(LinhasCategoria("Travamento").isEmpty());
 }
 
+// Without a database (the start could not open it, so the pool was never prepared) every lock is
+// answered as refused, the pre-sale's too, whose auxiliary row cannot be looked for.
+struct CasoSemBanco {
+  const char* nome;
+  QByteArray linha;
+  QString resposta;
+};
+
+void PrintTo(const CasoSemBanco& caso, std::ostream* os) { *os << caso.nome; }
+
+class TravamentoSemBanco : public ::testing::TestWithParam<CasoSemBanco> {
+ protected:
+  void SetUp() override { DefinirPastaLog(raiz.Caminho("Log/")); }
+  void TearDown() override { DefinirPastaLog(QString()); }
+  PastaDeTeste raiz;
+};
+
+TEST_P(TravamentoSemBanco, LockIsAnsweredRefused) {
+  TMD md;
+  md.iLOJ_CODIGO = 1;
+  const QString pasta = CaminhoLocal(kPastaRequisicoes);
+  GravarArquivo(pasta + "t.LCK", GetParam().linha + "\r\n");
+  TratarTravamento(md, kPastaRequisicoes, "t.LCK");
+  EXPECT_EQ(QDir(pasta).entryList(QDir::Files), QStringList{"T.RET"});
+  EXPECT_EQ(LerArquivo(pasta + "T.RET"), "\xEF\xBB\xBF" + GetParam().resposta.toUtf8() + "\r\n");
+  EXPECT_EQ(md.cdsTravamento.RecordCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, TravamentoSemBanco,
+    ::testing::Values(CasoSemBanco{"Table", "1 05 0000000012 1 003", "1|05|0000000012|0|003|"},
+                      CasoSemBanco{"Card", "1 05 0000000030 1 004", "1|05|0000000030|0|004|"},
+                      CasoSemBanco{"PreSale", "4 05 0000000777 1 003", "4|05|0000000777|0|003|"}),
+    [](const ::testing::TestParamInfo<CasoSemBanco>& info) { return std::string(info.param.nome); });
+
 }  // namespace

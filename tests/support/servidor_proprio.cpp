@@ -1,0 +1,46 @@
+#include "support/servidor_proprio.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+
+ServidorProprio::ServidorProprio() {
+  QTcpServer livre;
+  livre.listen(QHostAddress::LocalHost, 0);
+  porta_ = livre.serverPort();
+  livre.close();
+  Rodar("start");
+}
+
+ServidorProprio::~ServidorProprio() { Parar(); }
+
+void ServidorProprio::Parar() {
+  if (ativo_) Rodar("stop");
+  ativo_ = false;
+}
+
+QString ServidorProprio::Endereco() const { return QString("127.0.0.1/%1").arg(porta_); }
+
+QString ServidorProprio::CopiaDe(const QString& conexao) {
+  // The test server closes a database file once its last connection has gone: a copy of a fresh
+  // one is consistent.
+  const QString copia = pasta_.filePath("data/copia.fdb");
+  QFile::remove(copia);
+  if (!QFile::copy(conexao.mid(conexao.indexOf(u':') + 1), copia)) ADD_FAILURE() << "cannot copy the database";
+  return Banco(copia);
+}
+
+void ServidorProprio::Rodar(const char* comando) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QUORIN_FB_PORT", QString::number(porta_));
+  p.setProcessEnvironment(env);
+  p.start(QUORIN_SOURCE_DIR "/scripts/fbserver", {comando, pasta_.path()});
+  if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+    ADD_FAILURE() << "scripts/fbserver " << comando << ": " << p.readAllStandardError().toStdString();
+    return;
+  }
+  ativo_ = true;
+}

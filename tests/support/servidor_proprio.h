@@ -1,0 +1,27 @@
+#pragma once
+// A private Firebird server of one test alone (scripts/fbserver on a free loopback port), so that
+// stopping it under open connections disturbs no other test. Stopped at the latest when the object
+// goes.
+#include <QString>
+#include <QTemporaryDir>
+
+class ServidorProprio {
+ public:
+  ServidorProprio();
+  ~ServidorProprio();
+  ServidorProprio(const ServidorProprio&) = delete;
+  ServidorProprio& operator=(const ServidorProprio&) = delete;
+
+  void Parar();
+  // "127.0.0.1/<port>" and, for a database of it, "127.0.0.1/<port>:" + the database.
+  QString Endereco() const;
+  QString Banco(const QString& banco = QStringLiteral("security.db")) const { return Endereco() + ":" + banco; }
+  // A copy of a database of the test server (banco_teste::Criar), opened on this server instead.
+  QString CopiaDe(const QString& conexao);
+
+ private:
+  void Rodar(const char* comando);
+  QTemporaryDir pasta_;
+  quint16 porta_ = 0;
+  bool ativo_ = false;
+};
