@@ -28,9 +28,11 @@ QString Mensagem(std::exception_ptr falha) {
 
 // Every file of a mask, each handled under the data module's lock; a failure ends only the handling
 // of its own file.
-void TratarArquivos(TMD& md, const QString& pasta, const QString& mascara, const QString& inicio,
-                    const QString& operacao, const std::function<void(const QString&)>& tratar) {
-  const QStringList arquivos = ArquivosDaMascara(pasta + mascara);
+void TratarArquivos(TMD& md, const QString& pasta, const QString& mascara, RequisicoesRetidas& retidas,
+                    const QString& inicio, const QString& operacao,
+                    const std::function<void(const QString&)>& tratar) {
+  // A request that could not be deleted was taken once; it is left out, lines and all.
+  const QStringList arquivos = retidas.ATratar(ArquivosDaMascara(pasta + mascara));
   if (arquivos.isEmpty()) return;
   // A request its writer still holds open is not complete yet: it waits for the next pass. One look
   // at the open files serves the whole batch, before the data module's lock is taken.
@@ -59,8 +61,8 @@ TThreadTravamento::~TThreadTravamento() {
 void TThreadTravamento::Execute() { RepetirAteTerminar(kPausaMs, [this] { Passada(); }); }
 
 void TThreadTravamento::Passada() {
-  TratarArquivos(md_, us_PathArq, "*.LCK", "TThreadTravamento", "TratarTravamento",
-                 [this](const QString& nome) { TratarTravamento(md_, us_PathArq, nome); });
-  TratarArquivos(md_, us_PathArq, "*.SQL", "TratarExecSQL", "TratarExecSQL",
-                 [this](const QString& nome) { TratarExecSQL(md_, us_PathArq, nome, chaveSQL_); });
+  TratarArquivos(md_, us_PathArq, "*.LCK", retidasTravamento_, "TThreadTravamento", "TratarTravamento",
+                 [this](const QString& nome) { TratarTravamento(md_, us_PathArq, nome, &retidasTravamento_); });
+  TratarArquivos(md_, us_PathArq, "*.SQL", retidasSQL_, "TratarExecSQL", "TratarExecSQL",
+                 [this](const QString& nome) { TratarExecSQL(md_, us_PathArq, nome, chaveSQL_, &retidasSQL_); });
 }

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "platform/thread.h"
+#include "service/requisicoes_retidas.h"
 
 class TMD;
 
@@ -26,4 +27,7 @@ class TThreadTravamento final : public TThread {
  private:
   TMD& md_;
   const QString chaveSQL_;
+  // The requests of each mask that could not be deleted, left alone until gone or written anew.
+  RequisicoesRetidas retidasTravamento_;
+  RequisicoesRetidas retidasSQL_;
 };

@@ -11,6 +11,7 @@
 #include "platform/caminhos.h"
 #include "platform/regional.h"
 #include "service/requisicao_travamento.h"
+#include "service/requisicoes_retidas.h"
 
 namespace {
 
@@ -146,11 +147,20 @@ int Destravar(TMD& md, const RequisicaoTravamento& req, const QString& tipo, QSt
   return 1;
 }
 
-void TratarRequisicaoTravamento(TMD& md, const QString& pasta, const QString& Arquivo, QString& sLog) {
+// Deletes a request that was read; one that cannot be deleted is kept in `retidas` when given.
+bool ApagarRequisicao(const QString& caminho, const LeituraRequisicao& leitura, const QString& operacao,
+                      RequisicoesRetidas* retidas) {
+  if (retidas) return retidas->Apagar(caminho, leitura.Modificacao, operacao);
+  return QFile::remove(caminho);
+}
+
+void TratarRequisicaoTravamento(TMD& md, const QString& pasta, const QString& Arquivo, RequisicoesRetidas* retidas,
+                                QString& sLog) {
   const QString caminho = pasta + Arquivo;
   const std::optional<LeituraRequisicao> leitura = LerRequisicao(caminho);
   if (!leitura) return;  // left for the next pass
-  QFile::remove(caminho);
+  // One that stays is handled all the same, this once.
+  ApagarRequisicao(caminho, *leitura, QStringLiteral("TratarTravamento"), retidas);
   if (leitura->Linhas.isEmpty()) return;
 
   const RequisicaoTravamento req = LerRequisicaoTravamento(leitura->Linhas.front());
@@ -188,10 +198,10 @@ QString InstrucaoTravamento(const QString& Tipo, int Loja, int Controle) {
          N(Controle);
 }
 
-void TratarTravamento(TMD& md, const QString& Pasta, const QString& Arquivo) {
+void TratarTravamento(TMD& md, const QString& Pasta, const QString& Arquivo, RequisicoesRetidas* retidas) {
   QString sLog;
   try {
-    TratarRequisicaoTravamento(md, PastaLocal(Pasta), Arquivo, sLog);
+    TratarRequisicaoTravamento(md, PastaLocal(Pasta), Arquivo, retidas, sLog);
   } catch (...) {
     if (!sLog.isEmpty()) GravarLogCategoria(kCategoriaTravamento, sLog);
     throw;
@@ -199,17 +209,17 @@ void TratarTravamento(TMD& md, const QString& Pasta, const QString& Arquivo) {
   if (!sLog.isEmpty()) GravarLogCategoria(kCategoriaTravamento, sLog);
 }
 
-void TratarExecSQL(TMD& md, const QString& Pasta, const QString& Arquivo, const QString& ChaveSQL) {
+void TratarExecSQL(TMD& md, const QString& Pasta, const QString& Arquivo, const QString& ChaveSQL,
+                   RequisicoesRetidas* retidas) {
   auto linha = [](const QString& texto) { GravarLogCategoria(kCategoriaExecucao, texto); };
   const QString pasta = PastaLocal(Pasta);
   const QString caminho = pasta + Arquivo;
   linha(Arquivo);
   const std::optional<LeituraRequisicao> leitura = LerRequisicao(caminho);
   if (!leitura) return;  // left for the next pass
-  const bool apagou = QFile::remove(caminho);
+  const bool apagou = ApagarRequisicao(caminho, *leitura, QStringLiteral("TratarExecSQL"), retidas);
   linha("Apagou arquivo = " + QString(apagou ? "Sim" : "Não"));
-  // A request that stays in the folder would run again at every pass: it waits, unrun, until it
-  // can be deleted.
+  // A request that stays in the folder would run again at every pass: it is not run.
   if (!apagou) return;
   if (leitura->Linhas.isEmpty()) return;
 

@@ -1,7 +1,5 @@
 #include "service/travamento.h"
 
-#include <QProcess>
-
 #include "service/travamento_teste.h"
 
 namespace {
@@ -60,15 +58,10 @@ TEST_F(ExecSQL, WorkWithoutCommitStaysInvisibleUntilUnlock) {
 TEST_F(ExecSQL, RequestThatCannotBeDeletedWaitsUnrun) {
   const QString comando = "insert into CADMESA (LOJ_CODIGO, MES_CODIGO, MES_DESCRICAO) values (1, 900, 'pocket')";
   Soltar("r.sql", Linha("05 0000000012 1 003", comando) + "\r\n");
-  auto imutavel = [&](bool ligar) {
-    QProcess chattr;
-    chattr.start("chattr", {ligar ? "+i" : "-i", Caminho("r.sql")});
-    return chattr.waitForFinished() && chattr.exitStatus() == QProcess::NormalExit && chattr.exitCode() == 0;
-  };
-  if (!imutavel(true)) GTEST_SKIP() << "this file system cannot make a file undeletable";
+  if (!Imutavel("r.sql", true)) GTEST_SKIP() << "this file system cannot make a file undeletable";
   TratarExecSQL(*md, kPastaRequisicoes, "r.sql", kChaveTeste);
   TratarExecSQL(*md, kPastaRequisicoes, "r.sql", kChaveTeste);
-  ASSERT_TRUE(imutavel(false));
+  ASSERT_TRUE(Imutavel("r.sql", false));
   EXPECT_EQ(Arquivos(), QStringList{"r.sql"});
   EXPECT_EQ(Descricoes("pocket"), 0);
   EXPECT_EQ(LinhasCategoria("Execucao"),

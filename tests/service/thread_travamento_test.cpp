@@ -77,6 +77,61 @@ TEST_F(ThreadTravamento, RequestStillHeldByItsWriterIsLeftForTheNextPass) {
   EXPECT_EQ(Retorno("A.RET"), Bytes("1|05|0000000012|1|003|"));
 }
 
+// A request the folder will not let go of is taken once and then left alone, lines and all, until
+// it is gone or written anew: it never locks again what its handheld has let go since.
+TEST_F(ThreadTravamento, RequestThatCannotBeDeletedIsHandledOnceThenLeftAlone) {
+  TThreadTravamento passada(kPastaRequisicoes, *md, kChaveTeste);
+  Soltar("t.LCK", "1 05 0000000012 1 003\r\n");
+  if (!Imutavel("t.LCK", true)) GTEST_SKIP() << "this file system cannot make a file undeletable";
+  passada.Passada();
+  EXPECT_EQ(Retorno("T.RET"), Bytes("1|05|0000000012|1|003|"));
+  QFile::remove(Caminho("T.RET"));  // the handheld read its reply
+  Soltar("u.LCK", "2 05 0000000012 1 003\r\n");
+  passada.Passada();
+  EXPECT_EQ(Retorno("U.RET"), Bytes("2|05|0000000012|1|003|"));
+  QFile::remove(Caminho("U.RET"));
+  for (int i = 0; i < 3; ++i) passada.Passada();
+  const bool tirou = Imutavel("t.LCK", false);
+  EXPECT_EQ(Arquivos(), QStringList{"t.LCK"});
+  EXPECT_EQ(md->cdsTravamento.RecordCount(), 0);
+  EXPECT_TRUE(MesaLivre(12));
+  EXPECT_EQ(LinhasCategoria("Travamento").size(), 2);
+  EXPECT_EQ(LinhasCategoria("ThreadExecArquivo"),
+            (QStringList{"TThreadTravamento", "TThreadTravamento - fim", "TThreadTravamento", "TThreadTravamento - fim"}));
+  EXPECT_EQ(MainLog().count("t.LCK"), 1) << MainLog().toStdString();
+  EXPECT_TRUE(MainLog().contains("TratarTravamento - Arquivo: t.LCK Erro: ")) << MainLog().toStdString();
+  ASSERT_TRUE(tirou);
+
+  // Written anew under the same name, it is a request of its own.
+  Soltar("t.LCK", "1 06 0000000012 1 003\r\n");
+  {
+    QFile arquivo(Caminho("t.LCK"));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadWrite));
+    arquivo.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
+  }
+  passada.Passada();
+  EXPECT_EQ(Arquivos(), QStringList{"T.RET"});
+  EXPECT_EQ(Retorno("T.RET"), Bytes("1|06|0000000012|1|003|"));
+}
+
+// A remote-SQL request the folder will not let go of is never run, and read only once.
+TEST_F(ThreadTravamento, RemoteSqlThatCannotBeDeletedIsReadOnceAndNeverRun) {
+  TThreadTravamento passada(kPastaRequisicoes, *md, kChaveTeste);
+  Soltar("trava.LCK", "1 05 0000000012 1 003\r\n");
+  passada.Passada();
+  QFile::remove(Caminho("TRAVA.RET"));
+  const QString sql = "update CADMESA set MES_DESCRICAO = 'x' where LOJ_CODIGO = 1 and MES_CODIGO = 20";
+  Soltar("r.sql", ("05 0000000012 1 003 " + Criptografar(sql, kChaveTeste) + "#\r\n").toUtf8());
+  if (!Imutavel("r.sql", true)) GTEST_SKIP() << "this file system cannot make a file undeletable";
+  for (int i = 0; i < 3; ++i) passada.Passada();
+  const bool tirou = Imutavel("r.sql", false);
+  EXPECT_EQ(Arquivos(), QStringList{"r.sql"});
+  EXPECT_EQ(ContarNoOutro("select count(*) from CADMESA where MES_DESCRICAO = 'x'"), 0);
+  EXPECT_EQ(LinhasCategoria("Execucao"), (QStringList{"r.sql", "Apagou arquivo = Não"}));
+  EXPECT_EQ(MainLog().count("r.sql"), 1) << MainLog().toStdString();
+  ASSERT_TRUE(tirou);
+}
+
 TEST_F(ThreadTravamento, HeldLocksOutliveTheThreadUntilThePoolIsFinished) {
   Iniciar();
   Soltar("a.LCK", "1 05 0000000012 1 003");

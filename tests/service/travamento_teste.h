@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <ostream>
 
 #include "data/funcoes_texto.h"
@@ -54,6 +55,14 @@ class Travamentos : public MDTeste {
   bool Existe(const QString& nome) const { return QFile::exists(pasta + nome); }
   QByteArray Retorno(const QString& nome) const { return LerArquivo(pasta + nome); }
   QStringList Arquivos() const { return QDir(pasta).entryList(QDir::Files, QDir::Name); }
+
+  // Makes a request of the folder undeletable (or deletable again); false when this file system
+  // cannot.
+  bool Imutavel(const QString& nome, bool ligar) const {
+    QProcess chattr;
+    chattr.start("chattr", {ligar ? "+i" : "-i", Caminho(nome)});
+    return chattr.waitForFinished() && chattr.exitStatus() == QProcess::NormalExit && chattr.exitCode() == 0;
+  }
 
   // A lock reply's bytes: byte-order mark, the line, CR LF.
   static QByteArray Bytes(const QString& linha) { return "\xEF\xBB\xBF" + linha.toUtf8() + "\r\n"; }
