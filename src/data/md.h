@@ -240,8 +240,8 @@ class TMD {
   // The currency's rate of that day (factor FM, 1 when not set, and value), each to 4 decimals.
   bool CotacaoMoeda(int MOE_CODIGO, const QDateTime& Data, double& FM, double& Valor);
   // ValorReal / Valor x FM to 4 decimals (halves to even), then to cents by the terminal's rounding
-  // mode. False without a rate (ValorMoeda unchanged) or with a rate of 0 or below (ValorMoeda 0).
-  // Defined with the receipt functions (printing/funcoes_compartilhadas), whose rounding it uses.
+  // mode (Arredondar, data/arredondar.h). False without a rate (ValorMoeda unchanged) or with a
+  // rate of 0 or below (ValorMoeda 0).
   bool ConverterRealParaMoeda(int MOE_CODIGO, const QDateTime& Data, Moeda ValorReal, Moeda& ValorMoeda);
   // The sale-type site code of card sales (the arguments are not read).
   quint8 ObterTipoVendaSite(int TipoVenda, int TipoVendaManual);

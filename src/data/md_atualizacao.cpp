@@ -2,14 +2,12 @@
 // this terminal, and the message window shown while an update runs.
 #include <QDateTime>
 #include <QFile>
-#include <QLabel>
-#include <QWidget>
 
 #include <cstdlib>
 
 #include "data/funcoes_texto.h"
 #include "data/md.h"
-#include "data/sys_mensagem.h"
+#include "data/mensagem_sistema.h"
 #include "platform/caminhos.h"
 #include "platform/win1252.h"
 
@@ -88,24 +86,9 @@ void TMD::RepetirVerificacaoQuorinUpdate() {
 }
 
 bool TMD::ExibirMensagemSistema(const QString& Texto, const QString& Tipo, bool Alto, bool LigarTimer) {
-  TfrmSYSMensagem janela;
-  frmSYSMensagem = &janela;
-  janela.lblMensagem->setText(Texto);
-  janela.bLigarTimer = LigarTimer;
-  if (Tipo == u"ATENCAO") {
-    janela.imgWarning->show();
-    janela.imgError->hide();
-  } else if (Tipo == u"ERRO") {
-    janela.imgWarning->hide();
-    janela.imgError->show();
-  }
-  if (Alto) janela.setFixedHeight(352);
-  janela.pnSimNao->hide();
-  janela.AoRepetirVerificacao = [this, &janela] {
-    RepetirVerificacaoQuorinUpdate();
-    if (estado_ == EstadoInicio::Encerrado) janela.reject();  // only reached where ending returns (tests)
-  };
-  const int resultado = janela.exec();
-  frmSYSMensagem = nullptr;
-  return resultado == TfrmSYSMensagem::kResultadoSim;
+  PedidoMensagemSistema pedido{Texto, Tipo, Alto, LigarTimer, [this] {
+                                 RepetirVerificacaoQuorinUpdate();
+                                 return estado_ == EstadoInicio::Encerrado;  // only reached where ending returns (tests)
+                               }};
+  return MensagemSistemaAtual().Exibir(pedido) == MensagemSistema::kResultadoSim;
 }

@@ -1,5 +1,6 @@
-// Terminal, cash and currency look-ups of the data module.
+// Terminal, cash and currency look-ups of the data module, and the currency conversion.
 
+#include "data/arredondar.h"
 #include "data/data_sql.h"
 #include "data/md.h"
 
@@ -74,6 +75,19 @@ bool TMD::CotacaoMoeda(int MOE_CODIGO, const QDateTime& Data, double& FM, double
   }
   FM = q->FieldByName("CON_FM").AsCurrency().ComoReal();
   Valor = q->FieldByName("CON_VALOR").AsCurrency().ComoReal();
+  return true;
+}
+
+bool TMD::ConverterRealParaMoeda(int MOE_CODIGO, const QDateTime& Data, Moeda ValorReal, Moeda& ValorMoeda) {
+  double fm = 0;
+  double valor = 0;
+  if (!CotacaoMoeda(MOE_CODIGO, Data, fm, valor)) return false;
+  if (valor <= 0) {
+    ValorMoeda = Moeda();
+    return false;
+  }
+  const Moeda convertido = Moeda::Proporcao(ValorReal, Moeda::DeReal(fm), Moeda::DeReal(valor));
+  ValorMoeda = Moeda::DeReal(Arredondar(-2, false, convertido));
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include "service/dialogos_qt.h"
 #include "service/programa.h"
 #include "service/sinal_termino.h"
+#include "service/sys_mensagem.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -11,6 +12,7 @@ int main(int argc, char* argv[]) {
   // The program ends when its main window closes, whatever other box is still open.
   QApplication::setQuitOnLastWindowClosed(false);
   DialogosQt dialogos;
+  MensagemSistemaQt mensagem;
   ProgramaPrincipal programa;
   SinalTermino sinal([&programa] { programa.PedirTermino(); });
   programa.Criar();

@@ -1,27 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include "data/md.h"
-#include "data/sys_mensagem.h"
 #include "support/arquivos_teste.h"
+#include "support/mensagem_gravada.h"
 #include "support/outro_processo.h"
 
 namespace {
-
-void GarantirAplicacao() {
-  static int argc = 1;
-  static char nome[] = "test_data";
-  static char* argv[] = {nome, nullptr};
-  if (!QCoreApplication::instance()) new QApplication(argc, argv);
-}
 
 const QString kServidor = "ATIVO_QUORINUPDATE_ATUALIZACAO_SERVIDOR";
 const QString kTerminal5 = "ATIVO_QUORINUPDATE_ATUALIZACAO_TERMINAL.005";
@@ -29,33 +18,14 @@ const QString kTerminal5 = "ATIVO_QUORINUPDATE_ATUALIZACAO_TERMINAL.005";
 class VerificacaoAtualizacao : public ::testing::Test {
  protected:
   void SetUp() override {
-    GarantirAplicacao();
     md.sPathExecApli = pasta.path() + "/";
     md.iPDV_CODIGO = 5;
     md.EncerrarPrograma = [this] { ++encerramentos; };
   }
   QString Arquivo(const QString& nome) const { return pasta.filePath(nome); }
 
-  // What the message window showed, read while it is up.
-  struct Vista {
-    bool vista = false;
-    QString texto;
-    bool erroVisivel = false;
-    bool avisoVisivel = false;
-    bool simNaoVisivel = true;
-  };
-  void ObservarJanela(Vista& vista) {
-    QTimer::singleShot(200, [&vista] {
-      if (!frmSYSMensagem) return;
-      vista.vista = true;
-      vista.texto = frmSYSMensagem->lblMensagem->text();
-      vista.erroVisivel = frmSYSMensagem->imgError->isVisible();
-      vista.avisoVisivel = frmSYSMensagem->imgWarning->isVisible();
-      vista.simNaoVisivel = frmSYSMensagem->pnSimNao->isVisible();
-    });
-  }
-
   QTemporaryDir pasta;
+  MensagemGravada mensagem;
   TMD md;
   int encerramentos = 0;
 };
@@ -89,26 +59,38 @@ void PrintTo(const CasoAtualizacao& caso, std::ostream* os) { *os << caso.nome; 
 
 class AtualizacaoEmCurso : public VerificacaoAtualizacao, public ::testing::WithParamInterface<CasoAtualizacao> {};
 
-TEST_P(AtualizacaoEmCurso, MessageShowsAndTheProgramEndsWithoutAKey) {
+TEST_P(AtualizacaoEmCurso, MessageShowsAndTheRepeatedProbeEndsTheProgram) {
   const CasoAtualizacao caso = GetParam();
   const QString arquivo = Arquivo(caso.marcador);
   auto outro = ShellSegurando(QString(caso.comando).arg(arquivo));
   ASSERT_EQ(outro->PrimeiraLinha(), "pronto");
-  Vista vista;
-  ObservarJanela(vista);
 
   EXPECT_FALSE(md.VerificaAtivoQuorinUpdate());
 
   EXPECT_EQ(encerramentos, 1);
-  ASSERT_TRUE(vista.vista);
-  EXPECT_EQ(vista.texto, QString("Não é possível abrir o sistema pois uma atualização do QuorinUpdate está sendo "
-                                 "realizada no %1.\r\rAguarde a finalização do processo e tente novamente mais tarde.")
-                             .arg(caso.onde));
-  EXPECT_TRUE(vista.erroVisivel);
-  EXPECT_FALSE(vista.avisoVisivel);
-  EXPECT_FALSE(vista.simNaoVisivel);
-  EXPECT_EQ(frmSYSMensagem, nullptr);
+  ASSERT_EQ(mensagem.mostradas.size(), 1u);
+  const PedidoMensagemSistema& pedido = mensagem.mostradas[0];
+  EXPECT_EQ(pedido.Texto, QString("Não é possível abrir o sistema pois uma atualização do QuorinUpdate está sendo "
+                                  "realizada no %1.\r\rAguarde a finalização do processo e tente novamente mais tarde.")
+                              .arg(caso.onde));
+  EXPECT_EQ(pedido.Tipo, "ERRO");
+  EXPECT_FALSE(pedido.Alto);
+  EXPECT_TRUE(pedido.LigarTimer);
+  EXPECT_EQ(mensagem.repeticoes, 1);  // the first repeated probe found the update still running
   EXPECT_TRUE(QFile::exists(arquivo));  // the updater's file is left alone
+}
+
+TEST_F(VerificacaoAtualizacao, UpdateThatEndsWhileShownLeavesTheWindowUntilOkThenTheProgramEnds) {
+  auto outro = ShellSegurando(QString("exec 3>>'%1'").arg(Arquivo(kServidor)));
+  ASSERT_EQ(outro->PrimeiraLinha(), "pronto");
+  mensagem.AoMostrar = [&] {
+    outro.reset();  // the updater is done before the first repeated probe
+    QFile::remove(Arquivo(kServidor));
+  };
+  EXPECT_FALSE(md.VerificaAtivoQuorinUpdate());
+  EXPECT_EQ(mensagem.repeticoes, MensagemGravada::kRepeticoes);  // no probe closed it
+  EXPECT_EQ(encerramentos, 1);
+  EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList());  // the probes left no marker
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,42 +100,5 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoAtualizacao{"TerminalOpenForWriting", "ATIVO_QUORINUPDATE_ATUALIZACAO_TERMINAL.005",
                                       "exec 3>>'%1'", "TERMINAL"}),
     [](const ::testing::TestParamInfo<CasoAtualizacao>& info) { return std::string(info.param.nome); });
-
-TEST(JanelaMensagem, ButtonsKeysAndTimers) {
-  GarantirAplicacao();
-  {
-    TfrmSYSMensagem janela;
-    EXPECT_EQ(janela.size(), QSize(474, 195));
-    EXPECT_EQ(janela.Label1->text(), "QuorinUpdate - Atualização Automática");
-    EXPECT_TRUE(janela.Timer1->isActive());
-    EXPECT_FALSE(janela.Timer2->isActive());
-    janela.Timer1Timer();  // bLigarTimer off: both stop
-    EXPECT_FALSE(janela.Timer1->isActive());
-    EXPECT_FALSE(janela.Timer2->isActive());
-    janela.bLigarTimer = true;
-    janela.Timer1->start();
-    janela.Timer1Timer();
-    EXPECT_TRUE(janela.Timer1->isActive());
-    EXPECT_TRUE(janela.Timer2->isActive());
-  }
-  struct Caso {
-    bool soOk;
-    int tecla;
-    int resultado;  // -1: the key does nothing
-  };
-  for (const Caso caso : {Caso{true, Qt::Key_Return, 6}, Caso{true, Qt::Key_Escape, -1}, Caso{false, Qt::Key_Enter, 6},
-                          Caso{false, Qt::Key_Escape, 7}}) {
-    TfrmSYSMensagem janela;
-    (caso.soOk ? janela.pnSimNao : janela.pnOK)->hide();
-    janela.setResult(-1);
-    janela.FormKeyDown(caso.tecla);
-    EXPECT_EQ(janela.result(), caso.resultado) << caso.soOk << " " << caso.tecla;
-  }
-  TfrmSYSMensagem janela;
-  janela.btnNao->click();
-  EXPECT_EQ(janela.result(), 7);
-  janela.btnSim->click();
-  EXPECT_EQ(janela.result(), 6);
-}
 
 }  // namespace

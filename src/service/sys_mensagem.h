@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <functional>
 
+#include "data/mensagem_sistema.h"
+
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -15,8 +17,8 @@ class TfrmSYSMensagem : public QDialog {
   Q_OBJECT
 
  public:
-  static constexpr int kResultadoSim = 6;  // OK and Sim
-  static constexpr int kResultadoNao = 7;
+  static constexpr int kResultadoSim = MensagemSistema::kResultadoSim;  // OK and Sim
+  static constexpr int kResultadoNao = MensagemSistema::kResultadoNao;
 
   explicit TfrmSYSMensagem(QWidget* parent = nullptr);
 
@@ -49,3 +51,15 @@ class TfrmSYSMensagem : public QDialog {
 
 // The window while it is shown, else null.
 extern TfrmSYSMensagem* frmSYSMensagem;
+
+// The program's face of the message window: installs itself while it lives. Each message gets a
+// window of its own, in frmSYSMensagem while it is shown.
+class MensagemSistemaQt final : public MensagemSistema {
+ public:
+  MensagemSistemaQt();
+  ~MensagemSistemaQt() override;
+  MensagemSistemaQt(const MensagemSistemaQt&) = delete;
+  MensagemSistemaQt& operator=(const MensagemSistemaQt&) = delete;
+
+  int Exibir(const PedidoMensagemSistema& pedido) override;
+};

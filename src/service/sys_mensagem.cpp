@@ -1,4 +1,4 @@
-#include "data/sys_mensagem.h"
+#include "service/sys_mensagem.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -116,4 +116,30 @@ void TfrmSYSMensagem::Timer1Timer() {
 
 void TfrmSYSMensagem::Timer2Timer() {
   if (AoRepetirVerificacao) AoRepetirVerificacao();
+}
+
+MensagemSistemaQt::MensagemSistemaQt() { DefinirMensagemSistema(this); }
+
+MensagemSistemaQt::~MensagemSistemaQt() { DefinirMensagemSistema(nullptr); }
+
+int MensagemSistemaQt::Exibir(const PedidoMensagemSistema& pedido) {
+  TfrmSYSMensagem janela;
+  frmSYSMensagem = &janela;
+  janela.lblMensagem->setText(pedido.Texto);
+  janela.bLigarTimer = pedido.LigarTimer;
+  if (pedido.Tipo == u"ATENCAO") {
+    janela.imgWarning->show();
+    janela.imgError->hide();
+  } else if (pedido.Tipo == u"ERRO") {
+    janela.imgWarning->hide();
+    janela.imgError->show();
+  }
+  if (pedido.Alto) janela.setFixedHeight(352);
+  janela.pnSimNao->hide();
+  janela.AoRepetirVerificacao = [&pedido, &janela] {
+    if (pedido.RepetirVerificacao && pedido.RepetirVerificacao()) janela.reject();
+  };
+  const int resultado = janela.exec();
+  frmSYSMensagem = nullptr;
+  return resultado;
 }

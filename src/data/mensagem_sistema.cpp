@@ -1,0 +1,26 @@
+#include "data/mensagem_sistema.h"
+
+#include <atomic>
+#include <cstdio>
+
+namespace {
+
+class MensagemSemJanela final : public MensagemSistema {
+ public:
+  int Exibir(const PedidoMensagemSistema& pedido) override {
+    std::fprintf(stderr, "QuorinUpdate - Atualização Automática: %s\n", qUtf8Printable(pedido.Texto));
+    return kResultadoSim;
+  }
+};
+
+MensagemSemJanela semJanela;
+std::atomic<MensagemSistema*> atual{nullptr};
+
+}  // namespace
+
+MensagemSistema& MensagemSistemaAtual() {
+  MensagemSistema* m = atual.load();
+  return m ? *m : semJanela;
+}
+
+void DefinirMensagemSistema(MensagemSistema* face) { atual.store(face); }
