@@ -7,6 +7,7 @@
 
 #include "data/md.h"
 #include "support/arquivos_teste.h"
+#include "support/atualizacao_teste.h"
 #include "support/mensagem_gravada.h"
 #include "support/outro_processo.h"
 
@@ -48,15 +49,6 @@ TEST_F(VerificacaoAtualizacao, MarkerHoldsOneLineWithTheDateAsARealNumber) {
   EXPECT_FALSE(QFile::exists(Arquivo(kServidor)));
 }
 
-struct CasoAtualizacao {
-  const char* nome;
-  const char* marcador;
-  const char* comando;  // how the other process holds it
-  const char* onde;
-};
-
-void PrintTo(const CasoAtualizacao& caso, std::ostream* os) { *os << caso.nome; }
-
 class AtualizacaoEmCurso : public VerificacaoAtualizacao, public ::testing::WithParamInterface<CasoAtualizacao> {};
 
 TEST_P(AtualizacaoEmCurso, MessageShowsAndTheRepeatedProbeEndsTheProgram) {
@@ -70,9 +62,7 @@ TEST_P(AtualizacaoEmCurso, MessageShowsAndTheRepeatedProbeEndsTheProgram) {
   EXPECT_EQ(encerramentos, 1);
   ASSERT_EQ(mensagem.mostradas.size(), 1u);
   const PedidoMensagemSistema& pedido = mensagem.mostradas[0];
-  EXPECT_EQ(pedido.Texto, QString("Não é possível abrir o sistema pois uma atualização do QuorinUpdate está sendo "
-                                  "realizada no %1.\r\rAguarde a finalização do processo e tente novamente mais tarde.")
-                              .arg(caso.onde));
+  EXPECT_EQ(pedido.Texto, MensagemAtualizacao(caso.onde));
   EXPECT_EQ(pedido.Tipo, "ERRO");
   EXPECT_FALSE(pedido.Alto);
   EXPECT_TRUE(pedido.LigarTimer);
@@ -93,12 +83,7 @@ TEST_F(VerificacaoAtualizacao, UpdateThatEndsWhileShownLeavesTheWindowUntilOkThe
   EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList());  // the probes left no marker
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Marcadores, AtualizacaoEmCurso,
-    ::testing::Values(CasoAtualizacao{"ServerLocked", "ATIVO_QUORINUPDATE_ATUALIZACAO_SERVIDOR",
-                                      "exec 3>>'%1'; flock -n 3", "SERVIDOR"},
-                      CasoAtualizacao{"TerminalOpenForWriting", "ATIVO_QUORINUPDATE_ATUALIZACAO_TERMINAL.005",
-                                      "exec 3>>'%1'", "TERMINAL"}),
-    [](const ::testing::TestParamInfo<CasoAtualizacao>& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Marcadores, AtualizacaoEmCurso, ::testing::ValuesIn(kAtualizacoesEmCurso),
+                         NomeAtualizacao);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "data/md.h"
 #include "service/sys_mensagem.h"
 #include "support/aplicacao_qt.h"
+#include "support/atualizacao_teste.h"
 #include "support/outro_processo.h"
 
 namespace {
@@ -49,15 +50,6 @@ class JanelaAtualizacao : public ::testing::Test {
   int encerramentos = 0;
 };
 
-struct CasoAtualizacao {
-  const char* nome;
-  const char* marcador;
-  const char* comando;  // how the other process holds it
-  const char* onde;
-};
-
-void PrintTo(const CasoAtualizacao& caso, std::ostream* os) { *os << caso.nome; }
-
 class AtualizacaoNaTela : public JanelaAtualizacao, public ::testing::WithParamInterface<CasoAtualizacao> {};
 
 TEST_P(AtualizacaoNaTela, MessageShowsAndTheProgramEndsWithoutAKey) {
@@ -72,22 +64,15 @@ TEST_P(AtualizacaoNaTela, MessageShowsAndTheProgramEndsWithoutAKey) {
 
   EXPECT_EQ(encerramentos, 1);
   ASSERT_TRUE(vista.vista);
-  EXPECT_EQ(vista.texto, QString("Não é possível abrir o sistema pois uma atualização do QuorinUpdate está sendo "
-                                 "realizada no %1.\r\rAguarde a finalização do processo e tente novamente mais tarde.")
-                             .arg(caso.onde));
+  EXPECT_EQ(vista.texto, MensagemAtualizacao(caso.onde));
   EXPECT_TRUE(vista.erroVisivel);
   EXPECT_FALSE(vista.avisoVisivel);
   EXPECT_FALSE(vista.simNaoVisivel);
   EXPECT_EQ(frmSYSMensagem, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Marcadores, AtualizacaoNaTela,
-    ::testing::Values(CasoAtualizacao{"ServerLocked", "ATIVO_QUORINUPDATE_ATUALIZACAO_SERVIDOR",
-                                      "exec 3>>'%1'; flock -n 3", "SERVIDOR"},
-                      CasoAtualizacao{"TerminalOpenForWriting", "ATIVO_QUORINUPDATE_ATUALIZACAO_TERMINAL.005",
-                                      "exec 3>>'%1'", "TERMINAL"}),
-    [](const ::testing::TestParamInfo<CasoAtualizacao>& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Marcadores, AtualizacaoNaTela, ::testing::ValuesIn(kAtualizacoesEmCurso),
+                         NomeAtualizacao);
 
 TEST(JanelaMensagem, ButtonsKeysAndTimers) {
   AplicacaoQt();
