@@ -93,10 +93,12 @@ bool TMD::ConverterRealParaMoeda(int MOE_CODIGO, const QDateTime& Data, Moeda Va
 
 int TMD::RetornaPdvPorTipoVendaSite(int pi_CodiTipoVenda) {
   std::unique_ptr<TConsulta> q;
-  Consultar(QString("SELECT PDV_CODIGO FROM CONFIGTIPOVENDAPDV WHERE LOJ_CODIGO = 1 AND TPV_CODIGO = %1")
-                .arg(pi_CodiTipoVenda),
-            q, kTransacaoPrincipal);
-  if (q->IsEmpty()) return iPDV_CODIGO;
+  const quint8 resultado =
+      Consultar(QString("SELECT PDV_CODIGO FROM CONFIGTIPOVENDAPDV WHERE LOJ_CODIGO = 1 AND TPV_CODIGO = %1")
+                    .arg(pi_CodiTipoVenda),
+                q, kTransacaoPrincipal);
+  // A look-up the database refused (logged by Consultar) answers as one without rows.
+  if (resultado != 1 || q->IsEmpty()) return iPDV_CODIGO;
   return q->FieldByName("PDV_CODIGO").AsInteger();
 }
 

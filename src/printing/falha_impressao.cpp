@@ -1,7 +1,15 @@
 #include "printing/falha_impressao.h"
 
+#include "data/funcoes_log.h"
 #include "data/janelas.h"
 
 void GravaLogMemoFalhaImpressao(const QString& codigo, const QString& texto) {
   GravaLogMemo(QStringLiteral("Problema na impressão da produção. [%1] %2.").arg(codigo, texto));
+}
+
+void RegistrarFalhaImpressao(const QString& codigo, const QString& linhaLog, const QString& textoTela,
+                             const std::optional<QString>& linhaTraco) {
+  GravarLog(linhaLog);
+  GravaLogMemoFalhaImpressao(codigo, textoTela);
+  if (linhaTraco) GravaLogAux(*linhaTraco);
 }

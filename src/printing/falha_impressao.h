@@ -1,5 +1,11 @@
 #pragma once
 // The on-screen line of a print failure: "Problema na impressão da produção. [code] text."
 #include <QString>
+#include <optional>
 
 void GravaLogMemoFalhaImpressao(const QString& codigo, const QString& texto);
+
+// A print failure in its places, in this order: the main log line, the on-screen line above with
+// the code and the text, and the trace line when there is one.
+void RegistrarFalhaImpressao(const QString& codigo, const QString& linhaLog, const QString& textoTela,
+                             const std::optional<QString>& linhaTraco);

@@ -156,6 +156,13 @@ TEST_F(SaleTypeTerminal, ConfiguredTerminalOfStoreOneElseThisCopysTerminal) {
   EXPECT_EQ(md->RetornaPdvPorTipoVendaSite(8), 3);
 }
 
+TEST_F(SaleTypeTerminal, FailedLookUpAnswersThisCopysTerminal) {
+  md->iPDV_CODIGO = 3;
+  ExecutarNoOutro("drop table CONFIGTIPOVENDAPDV");
+  EXPECT_EQ(md->RetornaPdvPorTipoVendaSite(5), 3);
+  EXPECT_TRUE(MainLog().contains("Erro ao executar a função Consultar.")) << MainLog().toStdString();
+}
+
 TEST_F(SaleTypeTerminal, EmployeeNameOfTheStore) {
   md->iLOJ_CODIGO = 3;
   QString nome = "x";

@@ -93,17 +93,6 @@ class Travamentos : public MDTeste {
             .arg(controle));
   }
 
-  // Pool slots free right now (each taken and given back at once).
-  int SlotsLivres() {
-    std::vector<int> tomados;
-    try {
-      for (;;) tomados.push_back(md->CriarTransacao());
-    } catch (const ErroPoolTransacoes&) {
-    }
-    for (int slot : tomados) md->LiberarTransacao(slot);
-    return static_cast<int>(tomados.size());
-  }
-
   PastaDeTeste raiz;  // made before SetUp: QUORIN_ROOT points into it
   QString pasta;      // the request folder's Linux path, ending with "/"
 };

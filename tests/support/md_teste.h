@@ -50,6 +50,17 @@ class MDTeste : public ::testing::Test {
     outroTransacao->Confirmar();
   }
 
+  // Pool slots free right now (each taken and given back at once).
+  int SlotsLivres() {
+    std::vector<int> tomados;
+    try {
+      for (;;) tomados.push_back(md->CriarTransacao());
+    } catch (const ErroPoolTransacoes&) {
+    }
+    for (int slot : tomados) md->LiberarTransacao(slot);
+    return static_cast<int>(tomados.size());
+  }
+
   // The main log's text so far.
   QString MainLog() const {
     QFile f(pastaLog.filePath("GerenciadorQuorinMobile.LOG"));

@@ -1,0 +1,100 @@
+#include "printing/impr_lancto.h"
+
+#include <limits>
+
+#include "data/funcoes_texto.h"
+#include "data/janelas.h"
+#include "data/md.h"
+#include "platform/conversao_inteiro.h"
+#include "printing/carga_itens_impressao.h"
+#include "printing/falha_impressao.h"
+#include "printing/lista_itens_impressao.h"
+
+namespace {
+
+QString Mensagem(const std::exception& erro) { return QString::fromUtf8(erro.what()); }
+
+// The pooled transaction of the loading, released however the loading ends (its release commits it).
+class TransacaoDaCarga {
+ public:
+  TransacaoDaCarga() : slot_(MD->CriarTransacao()) { MD->IniciarTransacao(Componente()); }
+  ~TransacaoDaCarga() { Liberar(); }
+  TransacaoDaCarga(const TransacaoDaCarga&) = delete;
+  TransacaoDaCarga& operator=(const TransacaoDaCarga&) = delete;
+
+  quint8 Componente() const { return static_cast<quint8>(slot_ + 10); }
+  void Liberar() {
+    if (slot_ > 0) MD->LiberarTransacao(slot_);
+    slot_ = 0;
+  }
+
+ private:
+  int slot_;
+};
+
+}  // namespace
+
+bool TImprLancto::Executar(const QString& sTipo, const QString& sDataCaixa, const QString& sControle,
+                           const QString& sItens, bool bReimpressao, bool bVenda) {
+  GravaLogAux("ImprLancto");
+  GravaLogAux("sTipo = " + sTipo);
+  try {
+    if (sTipo != "1" && sTipo != "2" && sTipo != "6") {
+      const QString linha = "EP005 ImprLancto - Erro: Tipo = " + sTipo;
+      RegistrarFalhaImpressao("EP005", linha, " Erro: Verifique o tipo do arquivo [" + sTipo + "].", linha);
+      return false;
+    }
+    const int iControle = static_cast<int>(
+        LerInteiro(sControle, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()).value_or(0));
+    if (iControle < 1) {
+      const QString linha = "EP012 ImprLancto - Erro: Controle = " + sControle;
+      RegistrarFalhaImpressao("EP012", linha, " Erro: Verifique o código de Controle[" + sControle + "].", linha);
+      return false;
+    }
+    const std::optional<QString> lista = EstaVazio(sItens) ? std::nullopt : ListaItensValidada(sItens);
+    if (!lista) {
+      const QString linha = QStringLiteral("EP013 ImprLancto - Erro: Arquivo Vazio");
+      RegistrarFalhaImpressao("EP013", linha, QStringLiteral(" Erro: Arquivo Vazio."), linha);
+      return false;
+    }
+
+    const bool bTipoVendaSite = MD->QtdeRegConfigGeral() > 1;
+    MD->cdsImpressao.EmptyDataSet();
+    MD->cdsImpressaoObs.EmptyDataSet();
+
+    const TPedidoItensImpressao pedido{sDataCaixa, sControle, iControle, sItens, *lista, bReimpressao};
+    QString sNomeTipoVenda;
+    {
+      TransacaoDaCarga transacao;
+      TCargaItensImpressao carga(pedido, transacao.Componente());
+      if (sTipo == "1") {
+        sNomeTipoVenda = bVenda ? carga.VendaBalcao() : carga.PreVenda(bTipoVendaSite);
+      } else if (sTipo == "2") {
+        sNomeTipoVenda = carga.Mesa();
+      } else {
+        sNomeTipoVenda = carga.Cartao();
+      }
+      transacao.Liberar();
+    }
+
+    try {
+      etapas_.EnviarTRP();
+    } catch (const std::exception& erro) {
+      const QString linha = "EP007 EnviarTRP - Erro: " + Mensagem(erro);
+      RegistrarFalhaImpressao("EP007", linha, " Erro: " + Mensagem(erro), linha);
+      return false;
+    }
+    try {
+      etapas_.ImprimirDepto(sNomeTipoVenda, bVenda);
+    } catch (const std::exception& erro) {
+      RegistrarFalhaImpressao("EP008", "EP008 ImprimirDepto - Erro: " + Mensagem(erro), " Erro: " + Mensagem(erro),
+                              std::nullopt);
+      return false;
+    }
+    return true;
+  } catch (const std::exception& erro) {
+    RegistrarFalhaImpressao("EP009", "EP009 ImprLancto - Erro: " + Mensagem(erro), " Erro: " + Mensagem(erro),
+                            "erro = " + Mensagem(erro));
+    return false;
+  }
+}
