@@ -43,7 +43,7 @@ void AcrescentarLinha(const QString& caminho, const QString& linha, int tentativ
   ArquivoExclusivo arquivo;
   for (int i = 0; i < tentativas; ++i) {
     if (i > 0) std::this_thread::sleep_for(kPausaTentativa);
-    if (arquivo.Abrir(caminho, ArquivoExclusivo::Modo::Acrescentar)) {
+    if (arquivo.Abrir(caminho, ArquivoExclusivo::Modo::Acrescentar, kPermissoesLog)) {
       arquivo.Escrever(ParaAnsi(linha) + "\r\n");
       return;
     }

@@ -6,6 +6,10 @@
 #include <QDateTime>
 #include <QString>
 
+// The mode logs and traces are created with: readable by the service's user and group only (the
+// remote statements are in the "Execucao" log in the clear).
+constexpr int kPermissoesLog = 0640;
+
 // The main log's folder (the data module's `sPathLog`, a Linux path ending in "/"). Until it is set
 // it is the program's folder plus "Log/".
 void DefinirPastaLog(const QString& pasta);

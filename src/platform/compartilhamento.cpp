@@ -21,11 +21,11 @@
 
 ArquivoExclusivo::~ArquivoExclusivo() { Fechar(); }
 
-bool ArquivoExclusivo::Abrir(const QString& caminho, Modo modo) {
+bool ArquivoExclusivo::Abrir(const QString& caminho, Modo modo, int permissoes) {
   Fechar();
   const QByteArray nome = QFile::encodeName(caminho);
   int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (modo == Modo::Acrescentar ? O_APPEND : 0);
-  int fd = ::open(nome.constData(), flags, 0666);
+  int fd = ::open(nome.constData(), flags, static_cast<mode_t>(permissoes));
   if (fd < 0) return false;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || (modo == Modo::Substituir && ::ftruncate(fd, 0) != 0)) {
     ::close(fd);

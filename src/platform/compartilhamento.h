@@ -22,8 +22,9 @@ class ArquivoExclusivo {
 
   // Opens (creating it when missing) and locks a Linux path; `Substituir` empties the file once it
   // is locked, `Acrescentar` writes after its end. False, with nothing changed, when another opener
-  // holds the lock or the file cannot be opened. Opening an open object closes it first.
-  bool Abrir(const QString& caminho, Modo modo);
+  // holds the lock or the file cannot be opened. Opening an open object closes it first. A file
+  // made here gets the mode `permissoes`, less the process's umask; an existing file keeps its own.
+  bool Abrir(const QString& caminho, Modo modo, int permissoes = 0666);
   // Writes all the bytes at once (no buffer of its own). False when not open or on error.
   bool Escrever(const QByteArray& bytes);
   // Closes and unlocks. False when it was not open.

@@ -2,10 +2,11 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
+#include "data/funcoes_log.h"
 #include "platform/caminhos.h"
+#include "platform/compartilhamento.h"
 #include "platform/regional.h"
 #include "platform/win1252.h"
 
@@ -35,8 +36,9 @@ bool ListaLogAux::Salvar(const QString& Arquivo) {
     if (!QDir().mkpath(QFileInfo(caminho).absolutePath())) return false;
     QByteArray texto;
     for (const QString& linha : linhas) texto += ParaAnsi(linha) + "\r\n";
-    QFile arquivo(caminho);
-    return arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) && arquivo.write(texto) == texto.size();
+    // Written like every log: shared only for reading while it is written.
+    ArquivoExclusivo arquivo;
+    return arquivo.Abrir(caminho, ArquivoExclusivo::Modo::Substituir, kPermissoesLog) && arquivo.Escrever(texto);
   } catch (...) {
     return false;
   }

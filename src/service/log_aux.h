@@ -12,8 +12,9 @@ class ListaLogAux {
   void Adicionar(const QString& ps_Mensagem);
   QStringList Linhas() const;
   // Writes the lines, in the ANSI code page and each ended by CR LF, to ArquivoLogAux(Arquivo)
-  // (folder made with every missing level, a file of that name replaced) and empties the list,
-  // also when the writing fails. False when it failed.
+  // (folder made with every missing level, a file of that name replaced, a new one readable by the
+  // service's user and group only) and empties the list, also when the writing fails. False when
+  // it failed (also while another writer holds that file).
   bool Salvar(const QString& Arquivo);
 
  private:
