@@ -1,6 +1,12 @@
 #include "platform/caminhos.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <QDir>
+#include <QFile>
+#include <algorithm>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -67,19 +73,42 @@ QString CaminhoLocal(const QString& caminho) {
   return resultado;
 }
 
+std::optional<QStringList> NomesDeArquivos(const QString& pastaLinux) {
+  DIR* pasta = ::opendir(QFile::encodeName(pastaLinux.isEmpty() ? QStringLiteral(".") : pastaLinux).constData());
+  if (!pasta) return std::nullopt;
+  QStringList nomes;
+  while (const dirent* entrada = ::readdir(pasta)) {
+    if (entrada->d_name[0] == '.') continue;
+    bool arquivo = entrada->d_type == DT_REG;
+    if (entrada->d_type == DT_LNK || entrada->d_type == DT_UNKNOWN) {
+      struct stat st {};
+      arquivo = ::fstatat(::dirfd(pasta), entrada->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+    }
+    if (arquivo) nomes << QFile::decodeName(entrada->d_name);
+  }
+  ::closedir(pasta);
+  std::sort(nomes.begin(), nomes.end(), [](const QString& a, const QString& b) {
+    const int r = a.compare(b, Qt::CaseInsensitive);
+    return r != 0 ? r < 0 : a < b;
+  });
+  return nomes;
+}
+
+QRegularExpression FiltroDaMascara(const QString& nome) {
+  // On Windows "*.*" also names the files without a dot.
+  return QRegularExpression(QRegularExpression::wildcardToRegularExpression(nome == u"*.*" ? QStringLiteral("*") : nome),
+                            QRegularExpression::CaseInsensitiveOption);
+}
+
 QStringList ArquivosDaMascara(const QString& mascara) {
   qsizetype corte = mascara.size() - 1;
   while (corte >= 0 && !Separador(mascara[corte])) --corte;
-  QString nome = mascara.mid(corte + 1);
-  if (nome == u"*.*") nome = QStringLiteral("*");  // on Windows also the names without a dot
   const QString pasta = corte >= 0 ? CaminhoLocal(mascara.left(corte + 1)) : QStringLiteral("./");
-  const QRegularExpression filtro(
-      QRegularExpression::wildcardToRegularExpression(nome),
-      QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpression filtro = FiltroDaMascara(mascara.mid(corte + 1));
   QStringList arquivos;
   const QDir dir(pasta);
-  for (const QString& entrada : dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
-    if (filtro.match(entrada).hasMatch()) arquivos << dir.filePath(entrada);
+  for (const QString& nome : NomesDeArquivos(pasta).value_or(QStringList())) {
+    if (filtro.match(nome).hasMatch()) arquivos << dir.filePath(nome);
   }
   return arquivos;
 }

@@ -9,8 +9,10 @@
 // regard to case, and the given spelling is used only from the first component that does not exist.
 // A path that starts with "/" is a Linux path already and is returned unchanged; a relative path
 // stays relative to the current folder (its components are matched in the same way).
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The folder that holds the Windows drives and shares.
 QString RaizWindows();
@@ -24,3 +26,10 @@ QString CaminhoLocal(const QString& caminho);
 // "C:\quorinwin\Arquivos\*.PRN" whose names match its last component ("*" any run, "?" one
 // character) without regard to case; full Linux paths, sorted by name without regard to case.
 QStringList ArquivosDaMascara(const QString& mascara);
+
+// The names of the ordinary files of a Linux folder (files and links to files; no folders, no hidden
+// dot files), sorted by name without regard to case; nothing when the folder cannot be read.
+std::optional<QStringList> NomesDeArquivos(const QString& pastaLinux);
+
+// The file names a mask's name ("*.PRN", "?.lck", "*.*") stands for, compared without regard to case.
+QRegularExpression FiltroDaMascara(const QString& nome);

@@ -1,10 +1,20 @@
 #include "platform/thread.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+
+#include "platform/pasta_vigiada.h"
+
+TThread::TThread() : parada_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 TThread::~TThread() {
   Terminate();
   WaitFor();
+  if (parada_ >= 0) ::close(parada_);
 }
 
 void TThread::Start() {
@@ -14,11 +24,12 @@ void TThread::Start() {
 }
 
 void TThread::Terminate() {
-  {
-    std::lock_guard trava(mutex_);
-    terminado_.store(true);
+  if (terminado_.exchange(true)) return;
+  if (parada_ >= 0) {
+    const eventfd_t um = 1;
+    while (::write(parada_, &um, sizeof um) < 0 && errno == EINTR) {
+    }
   }
-  acordar_.notify_all();
 }
 
 void TThread::WaitFor() {
@@ -30,19 +41,34 @@ void TThread::WaitFor() {
   if (executando.joinable()) executando.join();
 }
 
-void TThread::Pausar(int milissegundos) {
-  std::unique_lock trava(mutex_);
-  acordar_.wait_for(trava, std::chrono::milliseconds(milissegundos), [this] { return terminado_.load(); });
+void TThread::Pausar(int milissegundos, PastaVigiada* pasta) {
+  using Relogio = std::chrono::steady_clock;
+  const auto fim = Relogio::now() + std::chrono::milliseconds(milissegundos);
+  const int avisos = pasta ? pasta->Descritor() : -1;
+  while (!Terminated()) {
+    const auto restante = std::chrono::ceil<std::chrono::milliseconds>(fim - Relogio::now()).count();
+    if (restante <= 0) {
+      if (pasta && avisos >= 0) pasta->VigiadaAtePausaAcabar();
+      return;
+    }
+    pollfd esperas[2] = {{parada_, POLLIN, 0}, {avisos, POLLIN, 0}};
+    const int n = ::poll(esperas, avisos >= 0 ? 2 : 1, static_cast<int>(restante));
+    if (n < 0 && errno != EINTR) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(restante));  // cannot wait on the signals
+      return;
+    }
+    if (n > 0 && (esperas[1].revents & POLLIN)) pasta->TomarAvisos();
+  }
 }
 
-void TThread::RepetirAteTerminar(int milissegundosPausa, const std::function<void()>& passada) {
+void TThread::RepetirAteTerminar(int milissegundosPausa, const std::function<void()>& passada, PastaVigiada* pasta) {
   for (;;) {
     try {
       passada();
     } catch (...) {
       // the pass is over; the next one comes after the pause
     }
-    Pausar(milissegundosPausa);
+    Pausar(milissegundosPausa, pasta);
     if (Terminated()) return;
   }
 }

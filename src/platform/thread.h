@@ -3,14 +3,15 @@
 // told to stop through a flag its body reads after each pause, and waited for by its owner. A
 // derived class overrides only its body, Execute.
 #include <atomic>
-#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
 
+class PastaVigiada;
+
 class TThread {
  public:
-  TThread() = default;
+  TThread();
   // Tells the body to stop and waits for it; a derived class whose body uses its own fields calls
   // Terminate and WaitFor in its own destructor first.
   virtual ~TThread();
@@ -27,15 +28,18 @@ class TThread {
 
  protected:
   virtual void Execute() = 0;
-  // Sleeps `milissegundos`, or less when Terminate is called meanwhile.
-  void Pausar(int milissegundos);
+  // Sleeps `milissegundos`, or less when Terminate is called meanwhile. The sleep is one wait of the
+  // system (poll) on the stop signal; with a watched folder, that folder's change notices are taken
+  // in as they come, and the sleep goes on to its end.
+  void Pausar(int milissegundos, PastaVigiada* pasta = nullptr);
   // A polling body: a pass, the pause, the stop flag, again, until the flag is set. A failure that
   // escapes a pass never ends the loop.
-  void RepetirAteTerminar(int milissegundosPausa, const std::function<void()>& passada);
+  void RepetirAteTerminar(int milissegundosPausa, const std::function<void()>& passada,
+                          PastaVigiada* pasta = nullptr);
 
  private:
   std::thread thread_;
   std::atomic<bool> terminado_{false};
   std::mutex mutex_;
-  std::condition_variable acordar_;
+  int parada_ = -1;  // eventfd, readable once Terminate was called
 };

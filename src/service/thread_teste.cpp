@@ -21,10 +21,10 @@ TThreadTeste::~TThreadTeste() {
   WaitFor();
 }
 
-void TThreadTeste::Execute() { RepetirAteTerminar(kPausaMs, [this] { Passada(); }); }
+void TThreadTeste::Execute() { RepetirAteTerminar(kPausaMs, [this] { Passada(); }, &pasta_); }
 
 void TThreadTeste::Passada() {
-  const QStringList arquivos = ArquivosDaMascara(us_PathArq + "*.TST");
+  const QStringList arquivos = pasta_.Arquivos({QStringLiteral("*.TST")}).front();
   if (arquivos.isEmpty()) return;
   GravarLogCategoria(kCategoria, QStringLiteral("TThreadTeste"));
   for (const QString& arquivo : arquivos) Responder(arquivo);

@@ -4,11 +4,12 @@
 // case), replacing a reply of that name left from an earlier probe.
 #include <QString>
 
+#include "platform/pasta_vigiada.h"
 #include "platform/thread.h"
 
 class TThreadTeste final : public TThread {
  public:
-  explicit TThreadTeste(const QString& ps_PathArq) : us_PathArq(ps_PathArq) {}
+  explicit TThreadTeste(const QString& ps_PathArq) : us_PathArq(ps_PathArq), pasta_(ps_PathArq) {}
   // Stops the loop and waits for it before the fields it uses go.
   ~TThreadTeste() override;
 
@@ -22,4 +23,6 @@ class TThreadTeste final : public TThread {
 
  private:
   void Responder(const QString& caminho);
+
+  PastaVigiada pasta_;
 };

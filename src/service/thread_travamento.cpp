@@ -7,7 +7,6 @@
 
 #include "data/funcoes_log.h"
 #include "data/md.h"
-#include "platform/caminhos.h"
 #include "platform/compartilhamento.h"
 #include "service/travamento.h"
 
@@ -28,11 +27,10 @@ QString Mensagem(std::exception_ptr falha) {
 
 // Every file of a mask, each handled under the data module's lock; a failure ends only the handling
 // of its own file.
-void TratarArquivos(TMD& md, const QString& pasta, const QString& mascara, RequisicoesRetidas& retidas,
-                    const QString& inicio, const QString& operacao,
-                    const std::function<void(const QString&)>& tratar) {
+void TratarArquivos(TMD& md, const QStringList& encontrados, RequisicoesRetidas& retidas, const QString& inicio,
+                    const QString& operacao, const std::function<void(const QString&)>& tratar) {
   // A request that could not be deleted was taken once; it is left out, lines and all.
-  const QStringList arquivos = retidas.ATratar(ArquivosDaMascara(pasta + mascara));
+  const QStringList arquivos = retidas.ATratar(encontrados);
   if (arquivos.isEmpty()) return;
   // A request its writer still holds open is not complete yet: it waits for the next pass. One look
   // at the open files serves the whole batch, before the data module's lock is taken.
@@ -58,11 +56,12 @@ TThreadTravamento::~TThreadTravamento() {
   WaitFor();
 }
 
-void TThreadTravamento::Execute() { RepetirAteTerminar(kPausaMs, [this] { Passada(); }); }
+void TThreadTravamento::Execute() { RepetirAteTerminar(kPausaMs, [this] { Passada(); }, &pasta_); }
 
 void TThreadTravamento::Passada() {
-  TratarArquivos(md_, us_PathArq, "*.LCK", retidasTravamento_, "TThreadTravamento", "TratarTravamento",
+  const std::vector<QStringList> arquivos = pasta_.Arquivos({QStringLiteral("*.LCK"), QStringLiteral("*.SQL")});
+  TratarArquivos(md_, arquivos[0], retidasTravamento_, "TThreadTravamento", "TratarTravamento",
                  [this](const QString& nome) { TratarTravamento(md_, us_PathArq, nome, &retidasTravamento_); });
-  TratarArquivos(md_, us_PathArq, "*.SQL", retidasSQL_, "TratarExecSQL", "TratarExecSQL",
+  TratarArquivos(md_, arquivos[1], retidasSQL_, "TratarExecSQL", "TratarExecSQL",
                  [this](const QString& nome) { TratarExecSQL(md_, us_PathArq, nome, chaveSQL_, &retidasSQL_); });
 }

@@ -3,6 +3,7 @@
 // folder and then their remote-SQL requests ("*.SQL"), each under the data module's lock.
 #include <QString>
 
+#include "platform/pasta_vigiada.h"
 #include "platform/thread.h"
 #include "service/requisicoes_retidas.h"
 
@@ -12,13 +13,13 @@ class TThreadTravamento final : public TThread {
  public:
   // `ChaveSQL` descrambles the remote-SQL statements (the program's settings, data/ajustes_programa.h).
   TThreadTravamento(const QString& ps_PathArq, TMD& md, const QString& ChaveSQL)
-      : us_PathArq(ps_PathArq), md_(md), chaveSQL_(ChaveSQL) {}
+      : us_PathArq(ps_PathArq), md_(md), chaveSQL_(ChaveSQL), pasta_(ps_PathArq) {}
   // Stops the loop and waits for it before the fields it uses go.
   ~TThreadTravamento() override;
 
   const QString us_PathArq;  // the request folder, ending with "\"
 
-  // One pass: the lock requests, then the remote-SQL requests.
+  // One pass: the lock requests, then the remote-SQL requests, from one look at the folder.
   void Passada();
 
  protected:
@@ -30,4 +31,5 @@ class TThreadTravamento final : public TThread {
   // The requests of each mask that could not be deleted, left alone until gone or written anew.
   RequisicoesRetidas retidasTravamento_;
   RequisicoesRetidas retidasSQL_;
+  PastaVigiada pasta_;
 };

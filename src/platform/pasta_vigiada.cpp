@@ -1,0 +1,121 @@
+#include "platform/pasta_vigiada.h"
+
+#include <sys/inotify.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <utility>
+
+#include "platform/caminhos.h"
+
+namespace {
+
+constexpr uint32_t kEventos = IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+
+// File systems whose every change, whoever makes it, gives a notice: the local ones.
+bool SistemaLocal(const QString& pasta) {
+  struct statfs fs {};
+  if (::statfs(QFile::encodeName(pasta).constData(), &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0xEF53UL:      // ext2, ext3, ext4
+    case 0x58465342UL:  // xfs
+    case 0x9123683EUL:  // btrfs
+    case 0x01021994UL:  // tmpfs
+    case 0x794C7630UL:  // overlayfs
+    case 0xF2F52010UL:  // f2fs
+    case 0x2FC12FC1UL:  // zfs
+    case 0x52654973UL:  // reiserfs
+    case 0x3153464AUL:  // jfs
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+PastaVigiada::PastaVigiada(const QString& pasta) : pasta_(pasta) {
+  avisos_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+}
+
+PastaVigiada::~PastaVigiada() {
+  if (avisos_ >= 0) ::close(avisos_);
+}
+
+void PastaVigiada::Esquecer() {
+  if (vigia_ >= 0 && avisos_ >= 0) ::inotify_rm_watch(avisos_, vigia_);
+  vigia_ = -1;
+  semVigia_ = false;
+  mudou_ = true;
+}
+
+void PastaVigiada::Vigiar() {
+  if (avisos_ < 0 || vigia_ >= 0 || semVigia_) return;
+  semVigia_ = !SistemaLocal(local_);
+  if (!semVigia_) vigia_ = ::inotify_add_watch(avisos_, QFile::encodeName(local_).constData(), kEventos);
+}
+
+void PastaVigiada::TomarAvisos() {
+  if (avisos_ < 0) return;
+  alignas(inotify_event) char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(avisos_, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    mudou_ = true;
+    for (ssize_t i = 0; i < n;) {
+      const auto* evento = reinterpret_cast<const inotify_event*>(buffer + i);
+      // The folder itself went (deleted, renamed, its file system unmounted): its path is found anew.
+      if (evento->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT)) {
+        if (evento->wd == vigia_ || evento->wd == -1) {
+          if (vigia_ >= 0 && !(evento->mask & IN_IGNORED)) ::inotify_rm_watch(avisos_, vigia_);
+          vigia_ = -1;
+          semVigia_ = false;
+          local_.clear();
+        }
+      }
+      i += static_cast<ssize_t>(sizeof(inotify_event) + evento->len);
+    }
+  }
+}
+
+std::vector<QStringList> PastaVigiada::Arquivos(const QStringList& mascaras) {
+  std::vector<QStringList> arquivos(static_cast<size_t>(mascaras.size()));
+  // The pause took the notices up to its end; otherwise they are taken here.
+  const bool vigiadaNaPausa = std::exchange(vigiadaNaPausa_, false);
+  if (vigia_ >= 0 && !vigiadaNaPausa) TomarAvisos();
+  if (vigia_ >= 0 && !mudou_ && !achou_) return arquivos;
+  const bool resolvida = local_.isEmpty();
+  if (resolvida) local_ = CaminhoLocal(pasta_);
+  Vigiar();  // before the reading, so that no entry made after it goes without a notice
+  mudou_ = vigia_ < 0;
+  std::optional<QStringList> nomes = NomesDeArquivos(local_);
+  if (!nomes && !resolvida) {
+    // Not there any more under that path: resolved again, for this pass and the next ones.
+    Esquecer();
+    local_ = CaminhoLocal(pasta_);
+    Vigiar();
+    mudou_ = vigia_ < 0;
+    nomes = NomesDeArquivos(local_);
+  }
+  achou_ = false;
+  if (!nomes) {
+    Esquecer();
+    local_.clear();
+    return arquivos;
+  }
+  const QDir dir(local_);
+  for (qsizetype m = 0; m < mascaras.size(); ++m) {
+    const QRegularExpression filtro = FiltroDaMascara(mascaras[m]);
+    for (const QString& nome : *nomes) {
+      if (filtro.match(nome).hasMatch()) arquivos[static_cast<size_t>(m)] << dir.filePath(nome);
+    }
+    achou_ = achou_ || !arquivos[static_cast<size_t>(m)].isEmpty();
+  }
+  return arquivos;
+}
