@@ -1,6 +1,7 @@
 // The item loading of a print request: each kind read from rows written here into the request item
 // tables, field by field, with its log lines and the later steps called in order.
 #include <map>
+#include <set>
 
 #include "data/excecao.h"
 #include "data/funcoes_log.h"
@@ -511,5 +512,63 @@ INSTANTIATE_TEST_SUITE_P(
                   "alter table CADOBSERVACAO drop OBS_DESCRICAO;", kConsultaFalhou},
         CasoFalha{"PreSaleCashDate", "1", "500", false, "2024/02/30", "", "Data do caixa inválida: 2024/02/30"}),
     [](const auto& info) { return std::string(info.param.nome); });
+
+}  // namespace
+
+namespace {
+
+// The demo installation's sales go through the loading whole: each kind, with its composite and
+// combined items in the department of their group's first item.
+class ImprLanctoDemo : public MDGlobalTeste {
+ protected:
+  QStringList ScriptsExtras() const override { return {banco_teste::DadosDemo()}; }
+  void SetUp() override {
+    MDGlobalTeste::SetUp();
+    md->iLOJ_CODIGO = 1;
+    md->CriarTabelasMemoria();
+  }
+  JanelaGravada janela;
+};
+
+TEST_F(ImprLanctoDemo, EverySaleOfTheDemoLoads) {
+  struct Caso {
+    const char* tipo;
+    const char* controle;
+    const char* itens;
+    bool venda;
+    int linhas;
+    int observacoes;
+    QString nomeTipoVenda;
+  };
+  const Caso casos[] = {{"2", "1001", "1,2,3,4,5,6,7,8,9,10", false, 10, 4, ""},
+                        {"6", "1002", "1,2,3,4,5,6,7", true, 7, 1, ""},
+                        {"1", "1003", "1,2,3,4,5,6", true, 6, 0, QString::fromUtf8("BALCÃO")},
+                        {"1", "2001", "1", false, 6, 1, QString::fromUtf8("PRÉ-VENDA")}};
+  for (const Caso& caso : casos) {
+    QStringList chamadas;
+    TImprLancto imprimir({[&] { chamadas << "EnviarTRP"; },
+                          [&](const QString& nome, bool) { chamadas << "ImprimirDepto " + nome; }});
+    ASSERT_TRUE(imprimir.Executar(caso.tipo, "2024/03/05", caso.controle, caso.itens, false, caso.venda)) << caso.controle;
+    EXPECT_EQ(md->cdsImpressao.RecordCount(), caso.linhas) << caso.controle;
+    EXPECT_EQ(md->cdsImpressaoObs.RecordCount(), caso.observacoes) << caso.controle;
+    EXPECT_EQ(chamadas, (QStringList{"EnviarTRP", "ImprimirDepto " + caso.nomeTipoVenda})) << caso.controle;
+    // Rows of a group share one department; combined and composite rows are there.
+    std::map<std::pair<int, int>, std::set<int>> departamentos;
+    int combinadas = 0;
+    int compostas = 0;
+    for (md->cdsImpressao.First(); !md->cdsImpressao.Eof(); md->cdsImpressao.Next()) {
+      const int combinado = md->cdsImpressao.FieldByName("VIT_COMBINADO").AsInteger();
+      const int composto = md->cdsImpressao.FieldByName("VIT_COMPOSTO").AsInteger();
+      combinadas += combinado > 0;
+      compostas += composto > 0;
+      if (combinado > 0 || composto > 0) {
+        departamentos[{combinado, composto}].insert(md->cdsImpressao.FieldByName("DPI_CODIGO").AsInteger());
+      }
+    }
+    EXPECT_GE(combinadas, 2) << caso.controle;
+    EXPECT_GE(compostas, 2) << caso.controle;
+    for (const auto& [grupo, deptos] : departamentos) EXPECT_EQ(deptos.size(), 1u) << caso.controle;
+  }
+}
 
 }  // namespace
