@@ -1,6 +1,7 @@
 #pragma once
 // An error raised by the program's own functions, with its message as the user sees it.
 #include <QString>
+#include <exception>
 #include <stdexcept>
 
 class Excecao : public std::runtime_error {
@@ -11,3 +12,15 @@ class Excecao : public std::runtime_error {
  private:
   QString mensagem_;
 };
+
+// The message of a caught failure (what() of a standard exception, else "erro desconhecido"); for
+// the log lines written at the edge of an operation.
+inline QString MensagemDaFalha(std::exception_ptr falha) {
+  try {
+    std::rethrow_exception(falha);
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  } catch (...) {
+    return QStringLiteral("erro desconhecido");
+  }
+}

@@ -18,6 +18,10 @@ void GravaLogAux(const QString& texto) {
   if (JanelaPrincipal* j = principal.load()) j->GravaLogAux(texto);
 }
 
+void SalvarLogAux(const QString& Arquivo) {
+  if (JanelaPrincipal* j = principal.load()) j->SalvarLogAux(Arquivo);
+}
+
 void ExibirPdvEspelhado(int pdv) {
   if (JanelaPrincipal* j = principal.load()) j->ExibirPdvEspelhado(pdv);
 }

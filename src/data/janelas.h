@@ -11,6 +11,8 @@ class JanelaPrincipal {
   virtual void GravaLogMemo(const QString& texto) = 0;
   // Per-request trace list of the print road.
   virtual void GravaLogAux(const QString& texto) = 0;
+  // Saves the trace list under the name of the print request `Arquivo` and empties it.
+  virtual void SalvarLogAux(const QString& Arquivo) { (void)Arquivo; }
   // The terminal label "PDV Espelhado: " and the number.
   virtual void ExibirPdvEspelhado(int pdv) = 0;
 };
@@ -28,5 +30,6 @@ void RegistrarJanelaFechamento(JanelaFechamento* janela);
 // Forwarders that drop the call while no window is registered.
 void GravaLogMemo(const QString& texto);
 void GravaLogAux(const QString& texto);
+void SalvarLogAux(const QString& Arquivo);
 void ExibirPdvEspelhado(int pdv);
 void DefinirArquivoAtivoFechamento(const QString& nome);

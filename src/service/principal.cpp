@@ -209,6 +209,8 @@ void TfrmPrincipal::AcrescentarLogMemo(const QString& linha) { mmLogErro->append
 
 void TfrmPrincipal::GravaLogAux(const QString& ps_Mensagem) { ulst_LogAux.Adicionar(ps_Mensagem); }
 
+void TfrmPrincipal::SalvarLogAux(const QString& Arquivo) { ulst_LogAux.Salvar(Arquivo); }
+
 void TfrmPrincipal::ExibirPdvEspelhado(int pdv) {
   const QString texto = QStringLiteral("PDV Espelhado: ") + QString::number(pdv);
   if (QThread::currentThread() == thread())

@@ -30,6 +30,8 @@ class TfrmPrincipal final : public QWidget, public JanelaPrincipal {
   void GravaLogMemo(const QString& ps_Mensagem) override;
   // Trace line of the current print request.
   void GravaLogAux(const QString& ps_Mensagem) override;
+  // The trace list saved as the print request's trace file and emptied.
+  void SalvarLogAux(const QString& Arquivo) override;
   // "PDV Espelhado: " + the terminal number; from any thread.
   void ExibirPdvEspelhado(int pdv) override;
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <mutex>
 
+#include "data/excecao.h"
 #include "data/funcoes_log.h"
 #include "data/md.h"
 #include "platform/compartilhamento.h"
@@ -14,16 +15,6 @@ namespace {
 
 constexpr int kPausaMs = 50;
 const QString kCategoria = QStringLiteral("ThreadExecArquivo");
-
-QString Mensagem(std::exception_ptr falha) {
-  try {
-    std::rethrow_exception(falha);
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QStringLiteral("erro desconhecido");
-  }
-}
 
 // Every file of a mask, each handled under the data module's lock; a failure ends only the handling
 // of its own file.
@@ -43,7 +34,7 @@ void TratarArquivos(TMD& md, const QStringList& encontrados, RequisicoesRetidas&
       std::lock_guard<std::mutex> trava(md.Trava());
       tratar(nome);
     } catch (...) {
-      GravarLog(operacao + " - Arquivo: " + nome + " Erro: " + Mensagem(std::current_exception()));
+      GravarLog(operacao + " - Arquivo: " + nome + " Erro: " + MensagemDaFalha(std::current_exception()));
     }
   }
   GravarLogCategoria(kCategoria, inicio + " - fim");

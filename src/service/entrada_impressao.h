@@ -1,0 +1,46 @@
+#pragma once
+// The print-request intake: waits until a print request ("*.PRN") is complete, reads its fields
+// (one line of "|"-separated fields) and hands it to the print road under the data-module lock.
+//
+//   field | types "1", "2", "6"             | type "3"                  | type "4"
+//   0     | request type                    | request type              | request type
+//   1     | cash date "yyyy/mm/dd"          | the same                  | the same
+//   2     | control number                  | the table's sale control  | card number
+//   3     | item numbers, comma-separated   | pocket                    | terminal number
+//   4     | reprint flag ("S" first)        | waiter                    | not used
+//   5     | sale flag ("S" first)           | number of people          |
+//
+// Its failures go to the main log and the on-screen log as EP003, EP004, EP010 and EP011.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class OperacoesImpressao;
+class TMD;
+
+// What becomes of a request: handled (deleted), failed (kept under its ".err" name), or left in
+// the folder for a later pass (still being written).
+enum class DesfechoImpressao { Tratado, Falhou, Adiado };
+
+class EntradaImpressao {
+ public:
+  // `Pausar` sleeps the given milliseconds and answers false when the thread was told to stop
+  // meanwhile (a plain sleep when not given).
+  EntradaImpressao(TMD& md, OperacoesImpressao& operacoes, std::function<bool(int milissegundos)> Pausar = nullptr);
+
+  // Reads and dispatches the request `Arquivo` of the folder `Pasta` (a Windows or Linux folder
+  // text ending with its separator).
+  DesfechoImpressao ProcessarArquivoImpressao(const QString& Pasta, const QString& Arquivo);
+  // The field of that number of the request read last; empty beyond its last field.
+  QString PegarCampo(int Indice) const;
+
+ private:
+  enum class Leitura { Lida, Falhou, Adiada };
+  Leitura Ler(const QString& caminho, const QString& Arquivo);
+  DesfechoImpressao Despachar(const QString& Arquivo);
+
+  TMD& md_;
+  OperacoesImpressao& operacoes_;
+  std::function<bool(int)> pausar_;
+  QStringList campos_;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// The print thread: every 500 ms it takes the print requests ("*.PRN") of the request folder one at
+// a time, in the order of the folder search, through the print-request intake. A handled request
+// is deleted, a failed one gets the extension ".err" (an older ".err" of that name is replaced);
+// after each request the trace list is saved under the request's name and emptied.
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <functional>
+
+#include "platform/thread.h"
+#include "service/entrada_impressao.h"
+
+class OperacoesImpressao;
+class TMD;
+
+class TThreadImpressao final : public TThread {
+ public:
+  TThreadImpressao(const QString& ps_PathArq, TMD& md, OperacoesImpressao& operacoes);
+  // Stops the loop and waits for it before the fields it uses go.
+  ~TThreadImpressao() override;
+
+  const QString us_PathArq;  // the request folder, ending with "\"
+
+  // One pass over the folder.
+  void Passada();
+
+  // How a request leaves the folder (the tests make them fail). Linux paths.
+  std::function<bool(const QString& caminho)> Apagar;
+  std::function<bool(const QString& de, const QString& para)> Renomear;
+
+ protected:
+  void Execute() override;
+
+ private:
+  void Tratar(const QString& caminho);
+  // Deletes or renames the request; false when it is still there under its name.
+  bool Retirar(const QString& caminho, DesfechoImpressao desfecho);
+
+  EntradaImpressao entrada_;
+  // Requests that could not leave the folder, by name, with the modification time they had then:
+  // they are not handled again until they change.
+  QHash<QString, QDateTime> retidos_;
+};

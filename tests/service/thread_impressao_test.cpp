@@ -1,0 +1,347 @@
+#include "service/thread_impressao.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include <future>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "data/funcoes_log.h"
+#include "data/md.h"
+#include "platform/caminhos.h"
+#include "platform/win1252.h"
+#include "service/operacoes_impressao.h"
+#include "support/arquivos_teste.h"
+#include "support/dialogos_gravados.h"
+#include "support/janela_gravada.h"
+
+namespace {
+
+const QString kPasta = QStringLiteral("C:\\quorinwin\\Arquivos\\");
+
+// The print road as the intake sees it: every call written down as one text, the answer given by
+// the test, and whether the data-module lock was held during the call.
+class OperacoesGravadas final : public OperacoesImpressao {
+ public:
+  explicit OperacoesGravadas(TMD& md) : md_(md) {}
+
+  bool ImprLancto(const QString& Tipo, const QString& Data, const QString& Controle, const QString& Itens,
+                  bool Reimpressao, bool Venda) override {
+    return Registrar(QStringLiteral("ImprLancto %1|%2|%3|%4|%5|%6")
+                         .arg(Tipo, Data, Controle, Itens, Reimpressao ? "S" : "N", Venda ? "S" : "N"),
+                     Controle);
+  }
+  bool ImprimirConferenciaMesa(const QString& Data, int VEN_CONTROLE, qint16 Pocket, qint16 Garcom,
+                               qint16 Pessoas) override {
+    return Registrar(
+        QStringLiteral("Mesa %1|%2|%3|%4|%5").arg(Data).arg(VEN_CONTROLE).arg(Pocket).arg(Garcom).arg(Pessoas),
+        QString::number(VEN_CONTROLE));
+  }
+  bool ImprimirConferenciaCartao(const QString& Data, const QString& Cartao, qint16 PDV, qint16 NaoUsado) override {
+    return Registrar(QStringLiteral("Cartao %1|%2|%3|%4").arg(Data, Cartao).arg(PDV).arg(NaoUsado), Cartao);
+  }
+
+  QStringList Chamadas() const {
+    std::lock_guard trava(mutex_);
+    return chamadas_;
+  }
+
+  bool Retorno = true;
+  bool TravaSempreTomada = true;
+
+ private:
+  bool Registrar(const QString& chamada, const QString& controle) {
+    // The lock is taken on this thread: another thread cannot take it now.
+    const bool livre = std::async(std::launch::async, [this] {
+                         if (!md_.Trava().try_lock()) return false;
+                         md_.Trava().unlock();
+                         return true;
+                       }).get();
+    if (livre) TravaSempreTomada = false;
+    GravaLogAux("linha do pedido " + controle);
+    std::lock_guard trava(mutex_);
+    chamadas_ << chamada;
+    return Retorno;
+  }
+
+  TMD& md_;
+  mutable std::mutex mutex_;
+  QStringList chamadas_;
+};
+
+class ThreadImpressao : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DefinirPastaLog(pasta.Caminho("Log/"));
+    requisicoes = CaminhoLocal(kPasta);
+    QDir().mkpath(requisicoes);
+  }
+  void TearDown() override {
+    thread.reset();
+    DefinirPastaLog(QString());
+  }
+
+  TThreadImpressao& Thread() {
+    if (!thread) thread = std::make_unique<TThreadImpressao>(kPasta, md, operacoes);
+    return *thread;
+  }
+  void Soltar(const QString& nome, const QByteArray& conteudo) { GravarArquivo(requisicoes + nome, conteudo); }
+  QStringList Arquivos() const { return QDir(requisicoes).entryList(QDir::Files, QDir::Name); }
+  QStringList MainLog() const {
+    QStringList linhas;
+    for (const QString& linha : DeAnsi(LerArquivo(pasta.Caminho("Log/GerenciadorQuorinMobile.LOG"))).split("\r\n"))
+      if (!linha.isEmpty()) linhas << linha.mid(20);  // "dd/mm/yyyy hh:nn:ss "
+    return linhas;
+  }
+  // The trace lines saved for a request, without their time stamps.
+  QStringList Rastro(const QString& nome) const {
+    for (const auto& [arquivo, linhas] : janela.Rastros())
+      if (arquivo == nome) return linhas;
+    return {"(none saved)"};
+  }
+
+  PastaDeTeste pasta;
+  QString requisicoes;
+  TMD md;
+  JanelaGravada janela;
+  DialogosGravados dialogos;
+  OperacoesGravadas operacoes{md};
+  std::unique_ptr<TThreadImpressao> thread;
+};
+
+struct CasoPedido {
+  const char* nome;
+  QByteArray conteudo;
+  bool retorno;
+  QString chamada;  // empty: none
+  bool apagado;     // else kept as .err
+};
+
+void PrintTo(const CasoPedido& caso, std::ostream* os) { *os << caso.nome; }
+
+class Pedidos : public ThreadImpressao, public ::testing::WithParamInterface<CasoPedido> {};
+
+TEST_P(Pedidos, AreDispatchedByTypeAndLeaveTheFolderByTheirOutcome) {
+  const CasoPedido& c = GetParam();
+  Soltar("A.PRN", c.conteudo);
+  operacoes.Retorno = c.retorno;
+  Thread().Passada();
+  EXPECT_EQ(operacoes.Chamadas(), c.chamada.isEmpty() ? QStringList() : QStringList{c.chamada});
+  EXPECT_TRUE(operacoes.TravaSempreTomada);
+  EXPECT_EQ(Arquivos(), c.apagado ? QStringList() : QStringList{"A.err"});
+  if (!c.apagado) {
+    EXPECT_EQ(LerArquivo(requisicoes + "A.err"), c.conteudo);
+  }
+  EXPECT_TRUE(MainLog().contains("Arquivo = A.PRN"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Intake, Pedidos,
+    ::testing::Values(
+        CasoPedido{"mesa_com_barra_final", "3|2024/03/05|12|7|3|4|", true, "Mesa 2024/03/05|12|7|3|4", true},
+        CasoPedido{"mesa_sem_barra_final", "3|2024/03/05|12|7|3|4\r\n", true, "Mesa 2024/03/05|12|7|3|4", true},
+        CasoPedido{"mesa_que_falhou", "3|2024/03/05|12|7|3|4|", false, "Mesa 2024/03/05|12|7|3|4", false},
+        CasoPedido{"mesa_fora_de_16_bits", "3|2024/03/05|12|70000|-5|x|", true, "Mesa 2024/03/05|12|0|-5|0", true},
+        CasoPedido{"cartao", "4|2024/03/05|30|5|9|", true, "Cartao 2024/03/05|30|5|9", true},
+        CasoPedido{"cartao_que_falhou", "4|2024/03/05|30|5|9|", false, "Cartao 2024/03/05|30|5|9", false},
+        CasoPedido{"controle_invalido", "1|2024/03/05|abc|5,6,|N|S|", false, "ImprLancto 1|2024/03/05|0|5,6|N|S", false},
+        CasoPedido{"sem_lista_de_itens", "1|2024/03/05|12", true, "ImprLancto 1|2024/03/05|12||N|N", true},
+        CasoPedido{"mesa_reimpressao", "2|2024/03/05|12|5|Sim|N|", true, "ImprLancto 2|2024/03/05|12|5|S|N", true},
+        CasoPedido{"cartao_producao_so_uma_virgula", "6|2024/03/05| 30|5,6,,|n|S", true,
+                   "ImprLancto 6|2024/03/05|30|5,6,|N|S", true},
+        CasoPedido{"marca_de_ordem_utf8", "\xEF\xBB\xBF" "1|2024/03/05|12|5|N|S|", true,
+                   "ImprLancto 1|2024/03/05|12|5|N|S", true},
+        CasoPedido{"tipo_5", "5|2024/03/05|12|5|N|S|", true, "", true},
+        CasoPedido{"tipo_com_branco", " 3|2024/03/05|12|7|3|4|", true, "", true},
+        CasoPedido{"tipo_com_zero", "03|2024/03/05|12|7|3|4|", true, "", true}),
+    [](const ::testing::TestParamInfo<CasoPedido>& info) { return std::string(info.param.nome); });
+
+TEST_F(ThreadImpressao, ARequestOfAnotherTypeShowsTheWarningAndIsDeleted) {
+  Soltar("A.PRN", "5|2024/03/05|12|5|N|S|");
+  Thread().Passada();
+  const auto mostrados = dialogos.Mostrados();
+  ASSERT_EQ(mostrados.size(), 1u);
+  EXPECT_EQ(mostrados[0].Texto, QString::fromUtf8("Tipo inválido no arquivo de impressão."));
+  EXPECT_EQ(mostrados[0].Tipo, TipoDialogo::Aviso);
+  EXPECT_TRUE(Arquivos().isEmpty());
+}
+
+TEST_F(ThreadImpressao, AFailedProductionRequestGivesEP010) {
+  operacoes.Retorno = false;
+  Soltar("B.PRN", "1|2024/03/05|abc|5,6,|N|S|");
+  Thread().Passada();
+  EXPECT_TRUE(MainLog().contains("EP010 ImprLancto - Arquivo referente ao erro acima: B.PRN"));
+  EXPECT_EQ(janela.Memo(), QStringList{QString::fromUtf8(
+                               "Problema na impressão da produção. [EP010]  Arquivo referente ao erro acima: B.PRN.")});
+}
+
+TEST_F(ThreadImpressao, EachRequestLeavesItsOwnTraceFileAndThePassItsCategoryLines) {
+  Soltar("A.PRN", "1|2024/03/05|11|5|N|S|");
+  Soltar("B.PRN", "3|2024/03/05|22|7|3|4|");
+  Thread().Passada();
+  EXPECT_EQ(janela.Rastros().size(), 2);
+  EXPECT_EQ(Rastro("A.PRN"), QStringList{"linha do pedido 11"});
+  EXPECT_EQ(Rastro("B.PRN"), QStringList{"linha do pedido 22"});
+  const QStringList log = MainLog();
+  EXPECT_LT(log.indexOf("Arquivo = A.PRN"), log.indexOf("Arquivo = B.PRN"));
+  EXPECT_EQ(LinhasCategoria("ThreadExecArquivo"), QStringList({"TThreadImpressao", "TThreadImpressao - fim"}));
+  Thread().Passada();  // nothing found: no lines
+  EXPECT_EQ(LinhasCategoria("ThreadExecArquivo").size(), 2);
+}
+
+TEST_F(ThreadImpressao, AFailedRequestReplacesAnOlderErrOfItsName) {
+  Soltar("A.err", "velho");
+  Soltar("A.PRN", "3|2024/03/05|12|7|3|4|");
+  operacoes.Retorno = false;
+  Thread().Passada();
+  EXPECT_EQ(Arquivos(), QStringList{"A.err"});
+  EXPECT_EQ(LerArquivo(requisicoes + "A.err"), "3|2024/03/05|12|7|3|4|");
+}
+
+TEST_F(ThreadImpressao, ARequestThatCannotLeaveIsHandledOnceUntilItChanges) {
+  Thread().Apagar = [](const QString&) { return false; };
+  Soltar("A.PRN", "3|2024/03/05|12|7|3|4|");
+  for (int i = 0; i < 3; ++i) Thread().Passada();
+  EXPECT_EQ(operacoes.Chamadas().size(), 1);
+  const QString retido = QString::fromUtf8(
+      "Arquivo A.PRN não pôde sair da pasta de impressão: não será tratado de novo enquanto não mudar.");
+  EXPECT_EQ(MainLog().count(retido), 1);
+  EXPECT_EQ(MainLog().count("Arquivo = A.PRN"), 1);
+
+  // Written again under the same name, it is a new request.
+  QFile pedido(requisicoes + "A.PRN");
+  ASSERT_TRUE(pedido.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(pedido.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+  pedido.close();
+  Thread().Passada();
+  EXPECT_EQ(operacoes.Chamadas().size(), 2);
+  EXPECT_EQ(MainLog().count(retido), 2);
+}
+
+TEST_F(ThreadImpressao, AFailureWhileHandlingOneRequestGivesEP001AndTheBatchGoesOn) {
+  Thread().Apagar = [](const QString& caminho) {
+    if (caminho.endsWith("A.PRN")) throw std::runtime_error("disco cheio");
+    return QFile::remove(caminho);
+  };
+  Soltar("A.PRN", "3|2024/03/05|1|7|3|4|");
+  Soltar("B.PRN", "3|2024/03/05|2|7|3|4|");
+  Thread().Passada();
+  EXPECT_EQ(operacoes.Chamadas().size(), 2);
+  EXPECT_TRUE(MainLog().contains("EP001 Timer - Arquivo: A.PRN Erro: disco cheio"));
+  EXPECT_TRUE(janela.Memo().contains(
+      QString::fromUtf8("Problema na impressão da produção. [EP001] Arquivo: A.PRN Erro: disco cheio.")));
+  EXPECT_EQ(Arquivos(), QStringList{"A.PRN"});
+}
+
+TEST_F(ThreadImpressao, ARequestHeldByItsWriterIsReadOnceItIsComplete) {
+  QFile escritor(requisicoes + "A.PRN");
+  ASSERT_TRUE(escritor.open(QIODevice::WriteOnly));
+  escritor.write("1|2024/03/05|12|5");
+  escritor.flush();
+  std::thread passada([this] { Thread().Passada(); });
+  QThread::msleep(700);
+  EXPECT_TRUE(operacoes.Chamadas().isEmpty());
+  escritor.write(",6|N|S|");
+  escritor.close();
+  passada.join();
+  EXPECT_EQ(operacoes.Chamadas(), QStringList{"ImprLancto 1|2024/03/05|12|5,6|N|S"});
+  EXPECT_TRUE(Arquivos().isEmpty());
+}
+
+TEST_F(ThreadImpressao, ARequestHeldForMoreThanFifteenSecondsIsLeftForALaterPass) {
+  QFile escritor(requisicoes + "A.PRN");
+  ASSERT_TRUE(escritor.open(QIODevice::WriteOnly));
+  escritor.write("1|2024/03/05|12|5");
+  escritor.flush();
+  QElapsedTimer relogio;
+  relogio.start();
+  Thread().Passada();
+  EXPECT_GE(relogio.elapsed(), 15000);
+  EXPECT_TRUE(operacoes.Chamadas().isEmpty());
+  EXPECT_EQ(Arquivos(), QStringList{"A.PRN"});
+  EXPECT_TRUE(janela.Rastros().isEmpty());
+  escritor.write(",6|N|S|");
+  escritor.close();
+  Thread().Passada();
+  EXPECT_EQ(operacoes.Chamadas(), QStringList{"ImprLancto 1|2024/03/05|12|5,6|N|S"});
+}
+
+TEST_F(ThreadImpressao, ARequestRemovedWhileWaitedForLeavesOnlyTheMainLogLine) {
+  QFile escritor(requisicoes + "A.PRN");
+  ASSERT_TRUE(escritor.open(QIODevice::WriteOnly));
+  std::thread passada([this] { Thread().Passada(); });
+  QThread::msleep(400);
+  QFile::remove(requisicoes + "A.PRN");
+  passada.join();
+  EXPECT_TRUE(MainLog().contains(
+      QString::fromUtf8("EP003 Impressao - Arquivo: A.PRN Erro: arquivo não encontrado após aguardar processamento.")));
+  EXPECT_TRUE(janela.Memo().isEmpty());
+  EXPECT_TRUE(Arquivos().isEmpty());
+  EXPECT_TRUE(operacoes.Chamadas().isEmpty());
+}
+
+TEST_F(ThreadImpressao, AnEmptyRequestIsReadAgainForSixteenSecondsThenGivesEP004) {
+  Soltar("A.PRN", "");
+  QElapsedTimer relogio;
+  relogio.start();
+  Thread().Passada();
+  EXPECT_GE(relogio.elapsed(), 15000);
+  EXPECT_LT(relogio.elapsed(), 18000);
+  EXPECT_EQ(Arquivos(), QStringList{"A.err"});
+  EXPECT_TRUE(MainLog().contains("EP004 Impressao - Arquivo: A.PRN Erro: Arquivo sem linhas "));
+  EXPECT_EQ(janela.Memo(), QStringList{QString::fromUtf8(
+                               "Problema na impressão da produção. [EP004] Arquivo: A.PRN Erro: Arquivo sem linhas.")});
+}
+
+TEST_F(ThreadImpressao, AnEmptyRequestThatReceivesItsLineInTimeIsHandled) {
+  Soltar("A.PRN", "");
+  std::thread passada([this] { Thread().Passada(); });
+  QThread::msleep(1500);
+  Soltar("A.PRN", "3|2024/03/05|12|7|3|4|");
+  passada.join();
+  EXPECT_EQ(operacoes.Chamadas(), QStringList{"Mesa 2024/03/05|12|7|3|4"});
+  EXPECT_TRUE(Arquivos().isEmpty());
+  EXPECT_FALSE(MainLog().join("\n").contains("EP004"));
+}
+
+TEST_F(ThreadImpressao, ARequestThatCannotBeReadGivesEP003AtItsSixthAndSeventhTry) {
+  QDir().mkpath(requisicoes + "D.PRN");  // a folder: found by name, never readable as a file
+  EntradaImpressao entrada(md, operacoes);
+  EXPECT_EQ(entrada.ProcessarArquivoImpressao(kPasta, "D.PRN"), DesfechoImpressao::Falhou);
+  QStringList ep003;
+  for (const QString& linha : MainLog())
+    if (linha.startsWith("EP003 Impressao - Arquivo: D.PRN Erro: ")) ep003 << linha;
+  EXPECT_EQ(ep003.size(), 2);
+  EXPECT_EQ(janela.Memo().size(), 2);
+  EXPECT_TRUE(operacoes.Chamadas().isEmpty());
+}
+
+TEST_F(ThreadImpressao, PegarCampoAnswersEmptyBeyondTheLastField) {
+  Soltar("A.PRN", "3|2024/03/05|12\r\n");
+  EntradaImpressao entrada(md, operacoes);
+  entrada.ProcessarArquivoImpressao(kPasta, "A.PRN");
+  EXPECT_EQ(entrada.PegarCampo(0), "3");
+  EXPECT_EQ(entrada.PegarCampo(2), "12");
+  EXPECT_EQ(entrada.PegarCampo(3), "");
+  EXPECT_EQ(entrada.PegarCampo(-1), "");
+}
+
+TEST_F(ThreadImpressao, TheRunningThreadTakesRequestsAndStopsWhenTold) {
+  Thread().Start();
+  Soltar("A.PRN", "4|2024/03/05|30|5|9|");
+  QElapsedTimer relogio;
+  relogio.start();
+  while (!Arquivos().isEmpty() && relogio.elapsed() < 10000) QThread::msleep(10);
+  EXPECT_EQ(operacoes.Chamadas(), QStringList{"Cartao 2024/03/05|30|5|9"});
+  relogio.restart();
+  thread.reset();
+  EXPECT_LT(relogio.elapsed(), 2000);
+}
+
+}  // namespace
