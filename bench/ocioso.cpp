@@ -19,6 +19,7 @@
 #include <QThread>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 #include "support/banco_teste.h"
 
@@ -30,16 +31,30 @@ void Gravar(const QString& caminho, const QByteArray& conteudo) {
   if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(conteudo);
 }
 
-// User plus system time of the whole process, in clock ticks.
-long long Tiques(qint64 pid) {
-  QFile stat(QString("/proc/%1/stat").arg(pid));
+// User plus system time of a process or thread (/proc/<pid> or /proc/<pid>/task/<tid>), in clock ticks.
+long long Tiques(const QString& pasta) {
+  QFile stat(pasta + "/stat");
   if (!stat.open(QIODevice::ReadOnly)) return -1;
   const QByteArray linha = stat.readAll();
   const QList<QByteArray> campos = linha.mid(linha.lastIndexOf(')') + 2).split(' ');
   return campos.size() > 12 ? campos[11].toLongLong() + campos[12].toLongLong() : -1;
 }
 
-int Threads(qint64 pid) { return int(QDir(QString("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
+QStringList Threads(qint64 pid) {
+  return QDir(QString("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+// The ticks of each thread, by thread id.
+std::map<QString, long long> TiquesPorThread(qint64 pid) {
+  std::map<QString, long long> tiques;
+  for (const QString& tid : Threads(pid)) tiques[tid] = Tiques(QString("/proc/%1/task/%2").arg(pid).arg(tid));
+  return tiques;
+}
+
+QString NomeDaThread(qint64 pid, const QString& tid) {
+  QFile comm(QString("/proc/%1/task/%2/comm").arg(pid).arg(tid));
+  return comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
+}
 
 }  // namespace
 
@@ -90,13 +105,21 @@ int main(int argc, char** argv) {
     return 1;
   }
   const long hz = ::sysconf(_SC_CLK_TCK);
-  std::printf("program pid %lld, %d threads, idle for 2 x %d s\n", static_cast<long long>(pid), Threads(pid), segundos);
+  std::printf("program pid %lld, %lld threads, idle for 2 x %d s\n", static_cast<long long>(pid),
+              static_cast<long long>(Threads(pid).size()), segundos);
 
-  const long long antes = Tiques(pid);
+  const QString processo = QString("/proc/%1").arg(pid);
+  const long long antes = Tiques(processo);
+  const std::map<QString, long long> antesPorThread = TiquesPorThread(pid);
   QThread::sleep(static_cast<unsigned long>(segundos));
-  const long long depois = Tiques(pid);
+  const long long depois = Tiques(processo);
   std::printf("CPU: %.3f %% of one core (%lld ticks of 1/%ld s in %d s)\n",
               100.0 * double(depois - antes) / double(hz) / double(segundos), depois - antes, hz, segundos);
+  for (const auto& [tid, tiques] : TiquesPorThread(pid)) {
+    const auto antesDela = antesPorThread.find(tid);
+    const long long gastos = tiques - (antesDela == antesPorThread.end() ? 0 : antesDela->second);
+    if (gastos > 0) std::printf("  thread %s (%s): %lld ticks\n", qPrintable(tid), qPrintable(NomeDaThread(pid, tid)), gastos);
+  }
 
   const QString strace = QStandardPaths::findExecutable("strace");
   if (strace.isEmpty()) {
