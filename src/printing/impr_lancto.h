@@ -7,10 +7,12 @@
 #include <QString>
 #include <functional>
 
+#include "printing/enviar_trp.h"
+
 // The later steps of the road, given by whoever builds the road.
 struct TEtapasImprLancto {
-  // Queues the loaded items for the production screens.
-  std::function<void()> EnviarTRP;
+  // Queues the loaded items for the production screens (the production-screen queue unless replaced).
+  std::function<void()> EnviarTRP = ::EnviarTRP;
   // Distributes the loaded items to the department printers and prints them.
   std::function<void(const QString& NomeTipoVenda, bool Venda)> ImprimirDepto;
 };
