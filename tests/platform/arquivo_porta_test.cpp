@@ -2,7 +2,10 @@
 
 #include <cups/ipp.h>
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +16,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <stdexcept>
+#include <vector>
 #include <thread>
 
 #include "support/cups_teste.h"
@@ -156,6 +161,128 @@ void NaoLerAte(const std::atomic<bool>& fim) {
   for (int i = 0; i < 1000 && !fim; ++i) std::this_thread::sleep_for(20ms);
 }
 
+// Reads until `buffer` holds the end of a request's header: the header's size, or -1.
+qsizetype LerCabecalho(int fd, QByteArray& buffer) {
+  for (;;) {
+    const qsizetype fim = buffer.indexOf("\r\n\r\n");
+    if (fim >= 0) return fim + 4;
+    pollfd p{fd, POLLIN, 0};
+    char bytes[4096];
+    if (::poll(&p, 1, 10000) <= 0) return -1;
+    const ssize_t n = ::read(fd, bytes, sizeof bytes);
+    if (n <= 0) return -1;
+    buffer.append(bytes, n);
+  }
+}
+
+void AtributoIpp(QByteArray& ipp, char tag, const QByteArray& nome, const QByteArray& valor) {
+  const auto dois = [&](qsizetype n) {
+    ipp += char(n >> 8);
+    ipp += char(n & 0xff);
+  };
+  ipp += tag;
+  dois(nome.size());
+  ipp += nome;
+  dois(valor.size());
+  ipp += valor;
+}
+
+QByteArray Inteiro(int valor) {
+  return QByteArray(1, char(valor >> 24)) + char(valor >> 16) + char(valor >> 8) + char(valor);
+}
+
+// A print server on another host that takes a job and the start of its document, then reads no
+// more: each connection on a thread of its own, until the test lets it go.
+class ServidorQueParaDeLer {
+ public:
+  ServidorQueParaDeLer() : portaIpp_(ippPort()) {
+    escuta_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    ::inet_pton(AF_INET, "127.0.0.2", &local.sin_addr);
+    socklen_t tamanho = sizeof local;
+    if (::bind(escuta_, reinterpret_cast<sockaddr*>(&local), tamanho) != 0 || ::listen(escuta_, 8) != 0 ||
+        ::getsockname(escuta_, reinterpret_cast<sockaddr*>(&local), &tamanho) != 0)
+      throw std::runtime_error("cannot listen on 127.0.0.2");
+    porta_ = ntohs(local.sin_port);
+    ippSetPort(porta_);
+    aceitar_ = std::thread([this] {
+      while (!fim_) {
+        pollfd p{escuta_, POLLIN, 0};
+        if (::poll(&p, 1, 20) <= 0) continue;
+        const int fd = ::accept4(escuta_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd >= 0) conexoes_.emplace_back([this, fd] { Atender(fd); ::close(fd); });
+      }
+    });
+  }
+  ~ServidorQueParaDeLer() {
+    fim_ = true;
+    aceitar_.join();
+    for (std::thread& conexao : conexoes_) conexao.join();
+    ::close(escuta_);
+    ippSetPort(portaIpp_);
+  }
+
+ private:
+  void Atender(int fd) {
+    QByteArray buffer;
+    for (;;) {
+      const qsizetype cabecalho = LerCabecalho(fd, buffer);
+      if (cabecalho < 0) return;
+      const QByteArray campos = buffer.left(cabecalho).toLower();
+      if (campos.contains("transfer-encoding: chunked")) {  // the document: taken no further
+        if (campos.contains("100-continue")) Escrever(fd, "HTTP/1.1 100 Continue\r\n\r\n");
+        while (!fim_) std::this_thread::sleep_for(20ms);
+        return;
+      }
+      const qsizetype campo = campos.indexOf("content-length:");
+      const int corpo = campo < 0 ? 0 : campos.mid(campo + 15, campos.indexOf("\r\n", campo) - campo - 15).trimmed().toInt();
+      while (buffer.size() < cabecalho + corpo) {
+        char bytes[4096];
+        const ssize_t n = ::read(fd, bytes, sizeof bytes);
+        if (n <= 0) return;
+        buffer.append(bytes, n);
+      }
+      const QByteArray pedido = buffer.mid(cabecalho, corpo);
+      buffer = buffer.mid(cabecalho + corpo);
+      QByteArray ipp("\x02\x00\x00\x00", 4);  // IPP 2.0, successful-ok
+      ipp += pedido.mid(4, 4);                 // the request's id
+      ipp += '\x01';
+      AtributoIpp(ipp, '\x47', "attributes-charset", "utf-8");
+      AtributoIpp(ipp, '\x48', "attributes-natural-language", "en");
+      const int operacao = (uchar(pedido[2]) << 8) | uchar(pedido[3]);
+      if (operacao == 0x0005) {  // Create-Job
+        ipp += '\x02';
+        AtributoIpp(ipp, '\x21', "job-id", Inteiro(7));
+      } else {  // the printer's attributes
+        const QByteArray uri = "ipp://127.0.0.2:" + QByteArray::number(porta_) + "/printers/Cozinha";
+        ipp += '\x04';
+        AtributoIpp(ipp, '\x42', "printer-name", "Cozinha");
+        AtributoIpp(ipp, '\x45', "printer-uri-supported", uri);
+        AtributoIpp(ipp, '\x44', "uri-security-supported", "none");
+        AtributoIpp(ipp, '\x44', "uri-authentication-supported", "none");
+        AtributoIpp(ipp, '\x45', "device-uri", uri);
+        AtributoIpp(ipp, '\x23', "printer-state", Inteiro(3));
+        AtributoIpp(ipp, '\x22', "printer-is-accepting-jobs", QByteArray(1, '\x01'));
+        AtributoIpp(ipp, '\x23', "printer-type", Inteiro(0));
+      }
+      ipp += '\x03';
+      Escrever(fd, "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: " +
+                       QByteArray::number(ipp.size()) + "\r\n\r\n" + ipp);
+    }
+  }
+  static void Escrever(int fd, const QByteArray& bytes) {
+    if (::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size()) return;
+  }
+
+  int escuta_ = -1;
+  int porta_ = 0;
+  int portaIpp_;
+  std::atomic<bool> fim_{false};
+  std::thread aceitar_;
+  std::vector<std::thread> conexoes_;
+};
+
 }  // namespace
 
 TEST_F(PortaParada, SerialLineThatNeverReadsFailsTheWriteAndCloses) {
@@ -205,4 +332,18 @@ TEST_F(PortaParada, PrintServerThatNeverAnswersFailsTheOpen) {
     EXPECT_LT(relogio.elapsed(), 5000);
     fim = true;
   }
+}
+
+TEST_F(PortaParada, PrintServerThatStopsReadingFailsTheWrite) {
+  ServidorQueParaDeLer servidor;
+  ArquivoPorta porta;
+  ASSERT_NO_THROW(porta.Abrir(ServidorRemoto::Fila()));
+  QElapsedTimer relogio;
+  relogio.start();
+  EXPECT_FALSE(MensagemAoEncher(porta).isEmpty());
+  EXPECT_LT(relogio.elapsed(), 10000);
+  relogio.restart();
+  EXPECT_THROW(porta.Fechar(), ErroEntradaSaida);  // the job cannot be ended either
+  EXPECT_LT(relogio.elapsed(), 5000);
+  EXPECT_FALSE(porta.Aberto());
 }
