@@ -2,6 +2,8 @@
 
 #include <firebird/Interface.h>
 
+#include <atomic>
+
 #include "platform/win1252.h"
 
 using namespace Firebird;
@@ -241,8 +243,15 @@ Valor LerColuna(IAttachment* anexo, ITransaction* transacao, IMessageMetadata* m
 
 }  // namespace
 
+namespace {
+std::atomic<ObservadorComandos> observadorComandos{nullptr};
+}  // namespace
+
+void DefinirObservadorComandos(ObservadorComandos observador) { observadorComandos.store(observador); }
+
 quint64 FbExecutar(FbConexao& conexao, FbTransacao& transacao, const QString& sql, FbResultado* resultado,
                    bool contarLinhas) {
+  if (const ObservadorComandos observador = observadorComandos.load()) observador(sql);
   IAttachment* anexo = conexao.Anexo();
   ITransaction* tra = transacao.Obter();
   return Chamar([&] {

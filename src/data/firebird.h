@@ -66,5 +66,10 @@ struct FbResultado {
 quint64 FbExecutar(FbConexao& conexao, FbTransacao& transacao, const QString& sql, FbResultado* resultado,
                    bool contarLinhas = false);
 
+// For measurements (bench/): a function told the text of every statement FbExecutar sends, before
+// it is sent; null for none, which is how the program runs.
+using ObservadorComandos = void (*)(const QString& sql);
+void DefinirObservadorComandos(ObservadorComandos observador);
+
 // Raised from a caught Firebird::FbException (inside the layer only).
 [[noreturn]] void LancarErroFirebird(const void* status);

@@ -2,7 +2,8 @@
 
 #include <QMap>
 
-#include "data/excecao.h"
+#include "printing/descricao_composicao_producao.h"
+#include "printing/pdv_por_tipo_venda.h"
 #include "printing/saida_impressora.h"
 #include "printing/selecao_ticket_producao.h"
 #include "support/arquivos_teste.h"
@@ -56,6 +57,8 @@ insert into VENDAITEM (LOJ_CODIGO, CAI_DATA, VEN_CONTROLE, VIT_NUMLANCTO, PRO_CO
 insert into PREVENDAITEM (LOJ_CODIGO, PRV_CONTROLE, PVI_NUMLANCTO, PRO_CODIGO) values (1, 77, 4, 1);
 insert into PREVENDAITEM (LOJ_CODIGO, PRV_CONTROLE, PVI_NUMLANCTO, PRO_CODIGO) values (1, 77, 6, 1);
 insert into PREVENDAITEM (LOJ_CODIGO, PRV_CONTROLE, PVI_NUMLANCTO, PRO_CODIGO) values (1, 78, 4, 1);
+insert into CADCOMPOSICAOOPERACAO (LOJ_CODIGO, COP_CODIGO, COP_DESCCUPOMPRODUCAO, COP_ATIVO, COP_PRIORIDADE)
+  values (1, 7, 'ADIC', 'S', 1);
 )";
 
 class TicketProducao : public MDGlobalTeste {
@@ -81,8 +84,8 @@ class TicketProducao : public MDGlobalTeste {
       if (controle > 0) fechamento = "SENHA " + QString::number(controle);
       ++cabecalhos;
     };
-    etapas.PdvPorTipoVenda = [](int tipo) { return tipo == 9 ? 2 : 1; };
-    etapas.DescricaoComposicao = [](int codigo) { return codigo == 7 ? QStringLiteral("ADIC") : QString(); };
+    etapas.PdvPorTipoVenda = &PdvPorTipoVenda;
+    etapas.DescricaoComposicao = &DescricaoComposicaoProducao;
     etapas.Observacoes = [this](int item) { return observacoes.value(item); };
   }
 
@@ -307,7 +310,7 @@ TEST_F(TicketProducao, PortThatDoesNotOpenFailsWithoutMarking) {
 }
 
 TEST_F(TicketProducao, ErrorWhileWritingIsER008WithoutTailOrMarking) {
-  etapas.DescricaoComposicao = [](int) -> QString { throw Excecao(QStringLiteral("Tabela fechada")); };
+  ExecutarNoOutro("drop table CADCOMPOSICAOOPERACAO");
   TLinhaGrupoProducao parte = Item(5, "BACON");
   parte.VIT_COMPOSTO = 1;
   parte.COP_CODIGO = 7;
@@ -316,9 +319,12 @@ TEST_F(TicketProducao, ErrorWhileWritingIsER008WithoutTailOrMarking) {
   EXPECT_TRUE(r.Falhou);
   EXPECT_TRUE(r.ItensImpressos.isEmpty());
   EXPECT_IMPRESSO(Impresso(porta), kExpOn + "\r\nCOZINHA GAR 3\r\n  1 X-BURGER");
-  EXPECT_EQ(janela.Memo(),
-            QStringList{QString::fromUtf8("Problema na impressão da produção. [ER008] Tabela fechada.")});
-  EXPECT_TRUE(LinhasDoLog().contains("[ER008] ImprimeItensPorDepto - Exception: Tabela fechada"));
+  // The look-up's error message in both lines.
+  const QStringList er008 = LinhasDoLog().filter("[ER008] ImprimeItensPorDepto - Exception: ");
+  ASSERT_EQ(er008.size(), 1);
+  const QString mensagem = er008[0].mid(er008[0].indexOf(": ") + 2);
+  EXPECT_FALSE(mensagem.isEmpty());
+  EXPECT_EQ(janela.Memo(), QStringList{QString::fromUtf8("Problema na impressão da produção. [ER008] ") + mensagem + "."});
   EXPECT_EQ(VendaImpressos(), "");
 }
 
@@ -366,7 +372,7 @@ TEST_F(TicketProducaoPorItem, DependentRowsStayOnTheirItemsTicketAndAFailureStop
   extra.VIT_COMPOSTO = 3;
   extra.COP_CODIGO = 7;
   extra.VIT_NUMLANCTOPRINCIPAL = 3;
-  etapas.DescricaoComposicao = [](int) -> QString { throw Excecao(QStringLiteral("Sem conexao")); };
+  ExecutarNoOutro("drop table CADCOMPOSICAOOPERACAO");
   const ResultadoTicketProducao r = Imprimir({lanche, sem, Item(3, "X-SALADA"), extra, Item(5, "SUCO")});
   EXPECT_TRUE(r.Falhou);
   EXPECT_EQ(r.ItensImpressos, (QList<int>{1, 2}));
@@ -375,7 +381,7 @@ TEST_F(TicketProducaoPorItem, DependentRowsStayOnTheirItemsTicketAndAFailureStop
   EXPECT_IMPRESSO(trabalhos[0], kExpOn + "\r\nCOZINHA GAR 3\r\n  1 X-TUDO\r\n      * SEM CEBOLA" + kRodapeCozinha);
   // The failed ticket ends where the error came, without its tail; the last item is not printed.
   EXPECT_IMPRESSO(trabalhos[1], kExpOn + "\r\nCOZINHA GAR 3\r\n\r\n  1 X-SALADA");
-  EXPECT_EQ(janela.Memo(), QStringList{QString::fromUtf8("Problema na impressão da produção. [ER008] Sem conexao.")});
+  EXPECT_EQ(janela.Memo().filter("[ER008]").size(), 1);
 }
 
 // The department's printer is a queue whose printer takes jobs but answers no status request.
