@@ -29,3 +29,8 @@ struct TLinhaGrupoProducao {
   int VEN_CONTROLE = 0;            // sale control number
   int VIT_TIPOVENDASITE = 0;       // sale type of the item
 };
+
+class TTabelaDados;
+
+// The values of the table's current row (a ticket groups table).
+TLinhaGrupoProducao LerLinhaGrupoProducao(const TTabelaDados& Tabela);

@@ -1,8 +1,11 @@
 #include "printing/ticket_producao.h"
 
 #include <QMap>
+#include <QRegularExpression>
 
+#include "data/tabelas_impressao.h"
 #include "printing/descricao_composicao_producao.h"
+#include "printing/imprime_itens_por_depto.h"
 #include "printing/pdv_por_tipo_venda.h"
 #include "printing/saida_impressora.h"
 #include "printing/selecao_ticket_producao.h"
@@ -57,6 +60,8 @@ insert into VENDAITEM (LOJ_CODIGO, CAI_DATA, VEN_CONTROLE, VIT_NUMLANCTO, PRO_CO
 insert into PREVENDAITEM (LOJ_CODIGO, PRV_CONTROLE, PVI_NUMLANCTO, PRO_CODIGO) values (1, 77, 4, 1);
 insert into PREVENDAITEM (LOJ_CODIGO, PRV_CONTROLE, PVI_NUMLANCTO, PRO_CODIGO) values (1, 77, 6, 1);
 insert into PREVENDAITEM (LOJ_CODIGO, PRV_CONTROLE, PVI_NUMLANCTO, PRO_CODIGO) values (1, 78, 4, 1);
+insert into VENDAITEM (LOJ_CODIGO, CAI_DATA, VEN_CONTROLE, VIT_NUMLANCTO, PRO_CODIGO) values (1, '2026-12-16', 40, 8, 1);
+insert into CADFUNCIONARIO (LOJ_CODIGO, FUN_CODIGO, FUN_NOME) values (1, 3, 'JOSE');
 insert into CADCOMPOSICAOOPERACAO (LOJ_CODIGO, COP_CODIGO, COP_DESCCUPOMPRODUCAO, COP_ATIVO, COP_PRIORIDADE)
   values (1, 7, 'ADIC', 'S', 1);
 )";
@@ -97,7 +102,8 @@ class TicketProducao : public MDGlobalTeste {
   void Configurar(const std::vector<std::pair<QString, QString>>& extras) {
     std::vector<std::pair<QString, QString>> chaves = {
         {"CFG_ENVIITEMESPEPROD", "N"}, {"CFG_COMPIMPRLINHAPRODUCAO", "N"}, {"CFG_TRABIMPRMESTRA", "N"},
-        {"CFG_IMPRMESTPORTA", portaMestra}, {"CFG_IMPRMESTMODELO", "9"}, {"CFG_CABIMPRIMIRDADOSLOJA", "N"}};
+        {"CFG_IMPRMESTPORTA", portaMestra}, {"CFG_IMPRMESTMODELO", "9"}, {"CFG_CABIMPRIMIRDADOSLOJA", "N"},
+        {"CFG_BALVIAGEM", "N"}};
     for (const auto& [chave, valor] : extras) {
       for (auto& c : chaves)
         if (c.first == chave) c.second = valor;
@@ -326,6 +332,123 @@ TEST_F(TicketProducao, ErrorWhileWritingIsER008WithoutTailOrMarking) {
   EXPECT_FALSE(mensagem.isEmpty());
   EXPECT_EQ(janela.Memo(), QStringList{QString::fromUtf8("Problema na impressão da produção. [ER008] ") + mensagem + "."});
   EXPECT_EQ(VendaImpressos(), "");
+}
+
+// The slot's rows as the department distribution leaves them in the ticket groups table, the
+// request's items and their observations in theirs.
+class ItensPorDepto : public TicketProducao {
+ protected:
+  void SetUp() override {
+    TicketProducao::SetUp();
+    md->cdsImpressao.CreateDataSet(CamposImpressao());
+    md->cdsImpressaoObs.CreateDataSet(CamposImpressaoObs());
+    md->cdsVendaItemAgrupado.CreateDataSet(CamposVendaItemAgrupado());
+    TTabelaMemoria& itens = md->cdsImpressao;
+    itens.Append();
+    itens.SetAsInteger("Tipo", 3);
+    itens.SetAsInteger("LOJ_CODIGO", 1);
+    itens.SetAsDateTime("CAI_DATA", QDate(2026, 12, 16).startOfDay());
+    itens.SetAsInteger("VEN_CONTROLE", 40);
+    itens.SetAsInteger("MES_CODIGO", 15);
+    itens.SetAsInteger("VME_CONTROLE", 7);
+    itens.Post();
+  }
+
+  void Grupo(const TLinhaGrupoProducao& r, const QString& impresso = QStringLiteral("N")) {
+    TTabelaMemoria& t = md->cdsVendaItemAgrupado;
+    t.Append();
+    t.SetAsInteger("Tipo", r.Tipo);
+    t.SetAsInteger("VIT_NUMLANCTO", r.VIT_NUMLANCTO);
+    t.SetAsInteger("DPI_CODIGO", 3);
+    t.SetAsString("PRO_DESCRICAO", r.PRO_DESCRICAO);
+    t.SetAsString("PNI_DESCRICAO", r.PNI_DESCRICAO);
+    t.SetAsFloat("VIT_QTDE", r.VIT_QTDE);
+    t.SetAsString("VIT_COMBINADO", QString::number(r.VIT_COMBINADO));
+    t.SetAsString("VIT_COMPOSTO", QString::number(r.VIT_COMPOSTO));
+    t.SetAsInteger("VIT_NUMLANCTOPRINCIPAL", r.VIT_NUMLANCTOPRINCIPAL);
+    t.SetAsInteger("GAR_CODIGO", r.GAR_CODIGO);
+    t.SetAsString("VIT_ESPERAPROD", r.VIT_ESPERAPROD);
+    if (!r.VIT_HORA.isEmpty()) t.SetValor("VIT_HORA", QTime::fromString(r.VIT_HORA, "hh:mm:ss"));
+    t.SetAsString("VIT_IMPR", impresso);
+    t.SetAsString("VIT_NUMLANCTOIMPRESSAO", r.VIT_NUMLANCTOIMPRESSAO);
+    t.SetAsInteger("VEN_CONTROLE", r.VEN_CONTROLE);
+    t.SetAsDateTime("CAI_DATA", r.CAI_DATA.startOfDay());
+    t.SetAsInteger("LOJ_CODIGO", 1);
+    t.Post();
+  }
+
+  void Observacao(int item, const char* texto) {
+    TTabelaMemoria& t = md->cdsImpressaoObs;
+    t.Append();
+    t.SetAsInteger("VIT_NumLancto", item);
+    t.SetAsString("OBS_DESCRICAO", QString::fromLatin1(texto));
+    t.Post();
+  }
+
+  // The printed text with the header's date line, which holds the time of printing, as "DT".
+  QString SemData(const QString& texto) const {
+    return QString(texto).replace(QRegularExpression(QStringLiteral("DT: \\d\\d/\\d\\d/\\d{4} HR: \\d\\d:\\d\\d")),
+                                  QStringLiteral("DT"));
+  }
+};
+
+TEST_F(ItensPorDepto, PrintsTheSlotsUnprintedRowsInItemOrderWithTheRealHeader) {
+  Grupo(Item(9, "BOLO"));
+  Grupo(Item(5, "SUCO"));
+  Grupo(Item(6, "PAO"), QStringLiteral("S"));
+  Grupo(Item(4, "CAFE"));
+  Observacao(9, "QUENTE");
+  Observacao(5, "SEM GELO");
+  Observacao(5, "COM LIMAO");
+  const ResultadoTicketProducao r = ImprimeItensPorDepto("3", "9,5,6", 0, QString(), false);
+  EXPECT_FALSE(r.Falhou);
+  EXPECT_EQ(r.ItensImpressos, (QList<int>{5, 9}));
+  EXPECT_IMPRESSO(SemData(Impresso(porta)),
+                  kExpOn + "\r\n" +
+                      Linhas({"        COZINHA", "\x1b" "EMESA: 15 CTRL: 7\x1b" "F", "DT", "GAR: JOSE", "QTD PRODUTO",
+                              kTracos, "  1 SUCO", "    * SEM GELO", "    * COM LIMAO", "", "  1 BOLO", "    * QUENTE"}) +
+                      kRodapeCozinha);
+  EXPECT_EQ(VendaImpressos(), "5,9");
+  const TTabelaMemoria& grupos = md->cdsVendaItemAgrupado;
+  EXPECT_EQ(grupos.Filter(), "VIT_IMPR = 'N' AND ( VIT_NUMLANCTO = 9 OR  VIT_NUMLANCTO = 5 OR  VIT_NUMLANCTO = 6)");
+  EXPECT_EQ(grupos.RecordCount(), 2);
+  EXPECT_EQ(grupos.RecNo(), 1);
+}
+
+TEST_F(ItensPorDepto, WaitingModePrintsTheRowsToProduceNowFirst) {
+  Configurar({{"CFG_ENVIITEMESPEPROD", "S"}});
+  TLinhaGrupoProducao espera = Item(1, "BOLO");
+  espera.VIT_ESPERAPROD = QStringLiteral("S");
+  espera.VIT_HORA = QStringLiteral("14:35:00");
+  TLinhaGrupoProducao agora = Item(3, "SUCO");
+  agora.VIT_ESPERAPROD = QStringLiteral("N");
+  Grupo(espera);
+  Grupo(agora);
+  Grupo(Item(2, "PAO"));
+  const ResultadoTicketProducao r = ImprimeItensPorDepto("3", "1,2,3", 0, QString(), false);
+  EXPECT_EQ(r.ItensImpressos, (QList<int>{2, 3, 1}));
+  EXPECT_EQ(md->cdsVendaItemAgrupado.IndexName(), "EsperaProducao");
+  const QString impresso = Impresso(porta);
+  EXPECT_TRUE(impresso.contains("  1 PAO\r\n\r\n  1 SUCO\r\n\r\n" + kTracos + "\r\n        ESPERA         \r\n" +
+                                kTracos + "\r\n  1 14:35 BOLO"))
+      << Visivel(impresso);
+  EXPECT_EQ(VendaImpressos(), "2,3");  // the held item stays unprinted
+}
+
+TEST_F(ItensPorDepto, AMissingSettingRaisesBeforeAnythingIsPrinted) {
+  configuracao_teste::Definir(*md, {{"CFG_COMPIMPRLINHAPRODUCAO", "N"}, {"CFG_TRABIMPRMESTRA", "N"}});
+  Grupo(Item(1, "PAO"));
+  EXPECT_ANY_THROW(ImprimeItensPorDepto("3", "1", 0, QString(), false));
+  EXPECT_FALSE(QFile::exists(porta));
+  EXPECT_EQ(VendaImpressos(), "");
+}
+
+TEST_F(ItensPorDepto, NoSelectedRowPrintsNothing) {
+  Grupo(Item(1, "PAO"), QStringLiteral("S"));
+  const ResultadoTicketProducao r = ImprimeItensPorDepto("3", "1", 0, QString(), false);
+  EXPECT_FALSE(r.Falhou);
+  EXPECT_TRUE(r.ItensImpressos.isEmpty());
+  EXPECT_FALSE(QFile::exists(porta));
 }
 
 // Per-item tickets go to a print queue, one job each.
