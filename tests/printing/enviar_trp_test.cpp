@@ -166,7 +166,8 @@ TEST_F(FilaProducao, EveryColumnOfTheThreeKindsOfRow) {
 }
 
 TEST_F(FilaProducao, SaleValuesByKind) {
-  Item(1, 9, {{"VBA_CTRLALEAT", Decimal{57, 0}}});  // a counter sale without pre-sale
+  // A counter sale without pre-sale; with a single configuration row the site column is not written.
+  Item(1, 9, {{"VBA_CTRLALEAT", Decimal{57, 0}}, {"VIT_TIPOVENDASITE", Decimal{21, 0}}, {"VIT_QTDCOMBINACAO", Decimal{0, 0}}});
   Item(2, 9, {{"Tipo", Decimal{3, 0}}, {"VME_CONTROLE", Decimal{880, 0}}, {"MES_CODIGO", Decimal{15, 0}},
               {"VEN_INFADICIONAL", QString("NAO VAI")}});
   Item(3, 9, {{"Tipo", Decimal{4, 0}}, {"VCA_CONTROLE", Decimal{990, 0}}, {"CAR_CODIGO", Decimal{30, 0}},
@@ -176,6 +177,7 @@ TEST_F(FilaProducao, SaleValuesByKind) {
   EnviarTRP();
   EXPECT_EQ(Fila("VIT_NUMLANCTO, TRP_TIPOVENDA, TRP_CTRLVENDA, TRP_CTRLVENDA2, TRP_SENHA, TRP_INFADICIONAL"),
             QStringList({"1|1|57|0|0|", "2|3|880|15|0|", "3|4|990|30|0|MESA RETIRA: ANA", "4|4|990|30|0|"}));
+  EXPECT_EQ(Fila("TRP_QTDCOMBINACAO, VIT_TIPOVENDASITE, PDV_CODIGO", "VIT_NUMLANCTO = 1"), QStringList({"null|null|6"}));
 }
 
 TEST_F(FilaProducao, LongCardInformationIsCutToItsColumn) {
