@@ -3,11 +3,9 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <chrono>
 #include <exception>
-#include <limits>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -18,11 +16,11 @@
 #include "data/funcoes_texto.h"
 #include "data/md.h"
 #include "platform/caminhos.h"
-#include "platform/conversao_inteiro.h"
 #include "platform/dialogos.h"
 #include "platform/regional.h"
 #include "printing/falha_impressao.h"
 #include "service/operacoes_impressao.h"
+#include "service/requisicao_impressao.h"
 
 namespace {
 
@@ -44,15 +42,6 @@ void FalhaArquivo(const QString& codigo, const QString& Arquivo, const QString& 
         QStringLiteral("Arquivo: ") + Arquivo + QStringLiteral(" Erro: ") + erro);
 }
 
-// A number of a field: the whole text a decimal integer within the range, else 0.
-int Numero(const QString& campo, qint64 minimo, qint64 maximo) {
-  return static_cast<int>(LerInteiro(campo, minimo, maximo).value_or(0));
-}
-
-qint16 Numero16(const QString& campo) {
-  return static_cast<qint16>(Numero(campo, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
-}
-
 }  // namespace
 
 EntradaImpressao::EntradaImpressao(TMD& md, OperacoesImpressao& operacoes, std::function<bool(int)> Pausar)
@@ -65,9 +54,7 @@ EntradaImpressao::EntradaImpressao(TMD& md, OperacoesImpressao& operacoes, std::
   }
 }
 
-QString EntradaImpressao::PegarCampo(int Indice) const {
-  return Indice >= 0 && Indice < campos_.size() ? campos_[Indice] : QString();
-}
+QString EntradaImpressao::PegarCampo(int Indice) const { return ::PegarCampo(campos_, Indice); }
 
 DesfechoImpressao EntradaImpressao::ProcessarArquivoImpressao(const QString& Pasta, const QString& Arquivo) {
   campos_.clear();
@@ -113,8 +100,7 @@ EntradaImpressao::Leitura EntradaImpressao::Ler(const QString& caminho, const QS
       if (falhas >= kLeiturasMaximas) return Leitura::Falhou;
       continue;
     }
-    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
-    QString texto = QString::fromUtf8(bytes);
+    const QString texto = TextoRequisicaoImpressao(bytes);
     if (texto.isEmpty()) {
       if (passaram() <= kSegundosEspera) {
         if (!pausar_(kPausaMs)) return Leitura::Adiada;
@@ -124,33 +110,15 @@ EntradaImpressao::Leitura EntradaImpressao::Ler(const QString& caminho, const QS
             QStringLiteral("Arquivo: ") + Arquivo + QStringLiteral(" Erro: Arquivo sem linhas"));
       return Leitura::Falhou;
     }
-    // The lines joined by CR LF; the break after the last line is no part of the last field.
-    static const QRegularExpression quebra(QStringLiteral("\r\n|\r|\n"));
-    QStringList linhas = texto.split(quebra);
-    if (linhas.size() > 1 && linhas.last().isEmpty()) linhas.removeLast();
-    campos_ = linhas.join(QStringLiteral("\r\n")).split(u'|');
+    campos_ = CamposRequisicaoImpressao(texto);
     return Leitura::Lida;
   }
 }
 
 DesfechoImpressao EntradaImpressao::Despachar(const QString& Arquivo) {
-  const QString tipo = PegarCampo(0);
-  const bool producao = tipo == u"1" || tipo == u"2" || tipo == u"6";
-  QString data, controle, itens;
-  bool reimpressao = false;
-  bool venda = false;
-  qint16 numeros[3] = {0, 0, 0};
+  RequisicaoImpressao req;
   try {
-    data = PegarCampo(1);
-    controle = QString::number(Numero(PegarCampo(2), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-    if (producao) {
-      itens = PegarCampo(3);
-      if (itens.endsWith(u',')) itens.chop(1);
-      reimpressao = PegarCampo(4).startsWith(u'S');
-      venda = PegarCampo(5).startsWith(u'S');
-    } else if (tipo == u"3" || tipo == u"4") {
-      for (int i = 0; i < 3; ++i) numeros[i] = Numero16(PegarCampo(3 + i));
-    }
+    req = LerRequisicaoImpressao(campos_);
   } catch (...) {
     FalhaArquivo(QStringLiteral("EP011"), Arquivo, MensagemDaFalha(std::current_exception()));
     return DesfechoImpressao::Falhou;
@@ -160,21 +128,22 @@ DesfechoImpressao EntradaImpressao::Despachar(const QString& Arquivo) {
   DesfechoImpressao resultado = DesfechoImpressao::Tratado;
   try {
     bool impresso = true;
-    if (producao) {
+    if (req.Producao()) {
       {
         std::lock_guard<std::mutex> trava(md_.Trava());
-        impresso = operacoes_.ImprLancto(tipo, data, controle, itens, reimpressao, venda);
+        impresso = operacoes_.ImprLancto(req.Tipo, req.Data, req.Controle, req.Itens, req.Reimpressao, req.Venda);
       }
       if (!impresso) {
         Falha(QStringLiteral("EP010"), QStringLiteral("ImprLancto - Arquivo referente ao erro acima: ") + Arquivo,
               QStringLiteral(" Arquivo referente ao erro acima: ") + Arquivo);
       }
-    } else if (tipo == u"3") {
+    } else if (req.Tipo == u"3") {
       std::lock_guard<std::mutex> trava(md_.Trava());
-      impresso = operacoes_.ImprimirConferenciaMesa(data, controle.toInt(), numeros[0], numeros[1], numeros[2]);
-    } else if (tipo == u"4") {
+      impresso = operacoes_.ImprimirConferenciaMesa(req.Data, req.Controle.toInt(), req.Numeros[0], req.Numeros[1],
+                                                    req.Numeros[2]);
+    } else if (req.Tipo == u"4") {
       std::lock_guard<std::mutex> trava(md_.Trava());
-      impresso = operacoes_.ImprimirConferenciaCartao(data, controle, numeros[0], numeros[1]);
+      impresso = operacoes_.ImprimirConferenciaCartao(req.Data, req.Controle, req.Numeros[0], req.Numeros[1]);
     } else {
       DialogosAtuais().Avisar(TipoDialogo::Aviso, QStringLiteral("Tipo inválido no arquivo de impressão."),
                               QStringLiteral("Atenção"));
