@@ -9,28 +9,11 @@
 #include "printing/carga_itens_impressao.h"
 #include "printing/falha_impressao.h"
 #include "printing/lista_itens_impressao.h"
+#include "printing/transacao_pool.h"
 
 namespace {
 
 QString Mensagem(const std::exception& erro) { return QString::fromUtf8(erro.what()); }
-
-// The pooled transaction of the loading, released however the loading ends (its release commits it).
-class TransacaoDaCarga {
- public:
-  TransacaoDaCarga() : slot_(MD->CriarTransacao()) { MD->IniciarTransacao(Componente()); }
-  ~TransacaoDaCarga() { Liberar(); }
-  TransacaoDaCarga(const TransacaoDaCarga&) = delete;
-  TransacaoDaCarga& operator=(const TransacaoDaCarga&) = delete;
-
-  quint8 Componente() const { return static_cast<quint8>(slot_ + 10); }
-  void Liberar() {
-    if (slot_ > 0) MD->LiberarTransacao(slot_);
-    slot_ = 0;
-  }
-
- private:
-  int slot_;
-};
 
 }  // namespace
 
@@ -65,7 +48,7 @@ bool TImprLancto::Executar(const QString& sTipo, const QString& sDataCaixa, cons
     const TPedidoItensImpressao pedido{sDataCaixa, sControle, iControle, sItens, *lista, bReimpressao};
     QString sNomeTipoVenda;
     {
-      TransacaoDaCarga transacao;
+      TTransacaoPool transacao;
       TCargaItensImpressao carga(pedido, transacao.Componente());
       if (sTipo == "1") {
         sNomeTipoVenda = bVenda ? carga.VendaBalcao() : carga.PreVenda(bTipoVendaSite);

@@ -1,0 +1,121 @@
+#include "printing/imprimir_depto.h"
+
+#include <set>
+
+#include "data/data_sql.h"
+#include "data/excecao.h"
+#include "data/funcoes_log.h"
+#include "data/md.h"
+#include "printing/agrupar_itens_impressao.h"
+#include "printing/depto_controle.h"
+#include "printing/pdv_por_tipo_venda.h"
+#include "printing/selecao_ticket_producao.h"
+#include "printing/slots_departamento.h"
+#include "printing/transacao_pool.h"
+
+namespace {
+
+const QString kFiltroDepartamentos = QStringLiteral("DPI_CODIGO > 0 AND VIT_IMPR = 'N' ");
+
+Campo Item(const QString& campo) { return MD->cdsImpressao.FieldByName(campo); }
+
+bool NaoImpresso(const TTabelaDados& t, const TTabelaDados::Linha& l) { return t.CampoDe(l, "VIT_IMPR").AsString() == u"N"; }
+
+void FiltrarDepartamentos() {
+  MD->cdsImpressao.DefinirFiltro(kFiltroDepartamentos, [](const TTabelaDados& t, const TTabelaDados::Linha& l) {
+    return t.CampoDe(l, "DPI_CODIGO").AsInteger() > 0 && NaoImpresso(t, l);
+  });
+  MD->cdsImpressao.SetFiltered(true);
+}
+
+}  // namespace
+
+void MarcarItensImpressos(bool Venda, const std::function<bool()>& Marcar) {
+  TTabelaMemoria& t = MD->cdsImpressao;
+  t.DefinirFiltro("VIT_IMPR = 'N' ", NaoImpresso);
+  t.SetFiltered(true);
+  GravarLog("Impressao | RecordCount = " + QString::number(t.RecordCount()));
+  TTransacaoPool transacao;
+  const QString loja = QString::number(MD->iLOJ_CODIGO);
+  for (t.First(); !t.Eof(); t.Next()) {
+    if (!Marcar()) continue;
+    const QString numero = QString::number(Item("VIT_NumLancto").AsInteger());
+    QString sql;
+    if (Item("Tipo").AsInteger() == 1 && !Venda) {
+      sql = "UPDATE PREVENDAITEM SET PVI_IMPR = 'S' WHERE    LOJ_CODIGO    = " + loja + " AND " +
+            "   PRV_CONTROLE  = " + QString::number(Item("PRV_CONTROLE").AsInteger()) + " AND " +
+            "   PVI_NUMLANCTO = " + numero;
+    } else {
+      const QString espera = Item("VIT_ESPERAPROD").AsString().trimmed();
+      if (!espera.isEmpty() && espera != u"N") continue;
+      sql = "UPDATE VENDAITEM    SET VIT_IMPR = 'S'  WHERE LOJ_CODIGO = " + loja +
+            "   AND CAI_DATA = " + DataTextoSQL(Item("CAI_DATA").AsDateTime()) +
+            "   AND VEN_CONTROLE = " + QString::number(Item("VEN_CONTROLE").AsInteger()) +
+            "   AND VIT_NUMLANCTO = " + numero;
+    }
+    MD->ExecutarSQL(sql, 0, transacao.Componente());
+  }
+  MD->ConfirmarTransacao(transacao.Componente());
+}
+
+void ImprimirDepto(const QString& NomeTipoVenda, bool Venda, const TEtapasImprimirDepto& Etapas) {
+  TTabelaMemoria& t = MD->cdsImpressao;
+  const TTabelaDados::EstadoFiltro filtroAnterior = t.SalvarFiltro();
+  FiltrarDepartamentos();
+
+  // Items printed by their own department's ticket, by department; departments whose ticket failed.
+  std::map<int, std::set<int>> impressos;
+  QStringList falhas;
+  if (!t.IsEmpty()) {
+    const QString indiceAnterior = t.IndexFieldNames();
+    TSlotsDepartamento vagas;
+    t.SetIndexFieldNames("DPI_CODIGO;VIT_NUMLANCTO");
+    for (t.First(); !t.Eof(); t.Next()) {
+      const QString departamento = QString::number(Item("DPI_CODIGO").AsInteger());
+      if (vagas.Slot(departamento) == 0) vagas.Acrescentar(departamento);
+    }
+
+    const int proprios = vagas.Quantidade();
+    for (int k = 1; k <= proprios; ++k) {
+      const QString departamento = vagas.Departamento(k);
+      const int codigo = departamento.toInt();
+      t.DefinirFiltro(kFiltroDepartamentos + " AND DPI_CODIGO = " + departamento,
+                      [codigo](const TTabelaDados& tabela, const TTabelaDados::Linha& l) {
+                        return tabela.CampoDe(l, "DPI_CODIGO").AsInteger() == codigo && NaoImpresso(tabela, l);
+                      });
+      t.SetIndexFieldNames("VIT_NUMLANCTO");
+      QStringList numeros;
+      for (t.First(); !t.Eof(); t.Next()) {
+        const QString numero = QString::number(Item("VIT_NUMLANCTO").AsInteger());
+        if (!numeros.contains(numero)) numeros << numero;
+      }
+      vagas.AcrescentarItens(k, numeros);
+      t.Last();  // the department's item with the highest number gives the terminal
+      AdicionarDeptoControle(vagas, departamento, numeros, PdvPorTipoVenda(Item("VIT_TIPOVENDASITE").AsInteger()));
+    }
+
+    FiltrarDepartamentos();
+    t.SetIndexFieldNames("VIT_NUMLANCTO;DPI_CODIGO");
+    t.First();
+    const int controleImpressao =
+        Item("Tipo").AsInteger() == 1 && MD->bCFG_CTRLIMPRUNICOBALCAODELIVERY ? Item("OIM_CONTROLE").AsInteger() : 0;
+    AgruparItensImpressao(MD->bCFG_AGRUPARPRODUTODEPTO);
+
+    for (int slot = 1; slot <= vagas.Quantidade(); ++slot) {
+      const ResultadoTicketProducao r =
+          Etapas.ImprimeItensPorDepto(vagas.Departamento(slot), vagas.Itens(slot), controleImpressao, NomeTipoVenda, Venda);
+      std::set<int>& doDepartamento = impressos[vagas.Departamento(slot).toInt()];
+      const QList<int> itens = r.Falhou ? r.ItensImpressos : NumerosDaLista(vagas.Itens(slot));
+      doDepartamento.insert(itens.begin(), itens.end());
+      if (r.Falhou) falhas << vagas.Departamento(slot);
+    }
+    t.SetIndexFieldNames(indiceAnterior);
+  }
+
+  MarcarItensImpressos(Venda, [&] {
+    const int departamento = Item("DPI_CODIGO").AsInteger();
+    return departamento <= 0 || impressos[departamento].contains(Item("VIT_NUMLANCTO").AsInteger());
+  });
+  t.RestaurarFiltro(filtroAnterior);
+  if (!falhas.isEmpty()) throw Excecao("Produção não impressa nos departamentos " + falhas.join(", ") + ".");
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The department distribution of a print request: the unprinted items of MD->cdsImpressao that have
+// a production department are given department slots (ascending department codes, then the control
+// departments that receive copies), grouped into the ticket groups table, printed one production
+// ticket per slot, and the request's unprinted items are marked printed in the database.
+#include <QList>
+#include <QString>
+#include <functional>
+#include <map>
+
+#include "printing/cupom_producao.h"
+
+struct TEtapasImprimirDepto {
+  // The production ticket of one slot, in slot order: its department code, its item list, the print
+  // control number, the sale-type name and the sale flag. Reports whether the slot's tickets printed
+  // and which items they printed.
+  std::function<ResultadoTicketProducao(const QString& Departamento, const QString& ListaItens,
+                                        int ControleImpressao, const QString& NomeTipoVenda, bool Venda)>
+      ImprimeItensPorDepto;
+};
+
+// NomeTipoVenda: the sale-type name of the item loading; Venda: a request of type 1 is a counter
+// sale, else a pre-sale. The items marked printed are those without a department and those whose
+// own department's ticket printed them; an item of a slot whose ticket failed stays unprinted, and
+// the distribution then raises Excecao naming the departments, after the marking, so that the
+// request is kept for another try. The item table gets back its filter and index. More than 12
+// slots raise before any ticket is printed.
+void ImprimirDepto(const QString& NomeTipoVenda, bool Venda, const TEtapasImprimirDepto& Etapas);
+
+// The closing pass: every item MD->cdsImpressao holds unprinted ("VIT_IMPR = 'N' ") is marked in
+// the database, in a pooled transaction of its own, unless `Marcar` refuses it; a sale item held for
+// production (VIT_ESPERAPROD neither blank nor "N") is never marked. Leaves the filter it set.
+void MarcarItensImpressos(bool Venda, const std::function<bool()>& Marcar);

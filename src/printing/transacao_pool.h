@@ -1,0 +1,25 @@
+#pragma once
+// A pooled transaction of the data module for one operation of the print road: taken and started
+// when made (TMD::CriarTransacao raises when the pool has no free slot), released when it goes or
+// at Liberar (an active transaction commits as it is released), so that no path keeps the slot.
+#include <QtGlobal>
+
+#include "data/md.h"
+
+class TTransacaoPool {
+ public:
+  TTransacaoPool() : slot_(MD->CriarTransacao()) { MD->IniciarTransacao(Componente()); }
+  ~TTransacaoPool() { Liberar(); }
+  TTransacaoPool(const TTransacaoPool&) = delete;
+  TTransacaoPool& operator=(const TTransacaoPool&) = delete;
+
+  // The transaction selector of the slot.
+  quint8 Componente() const { return static_cast<quint8>(slot_ + 10); }
+  void Liberar() {
+    if (slot_ > 0) MD->LiberarTransacao(slot_);
+    slot_ = 0;
+  }
+
+ private:
+  int slot_;
+};
