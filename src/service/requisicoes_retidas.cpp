@@ -10,12 +10,15 @@
 bool RequisicoesRetidas::Apagar(const QString& caminho, const QDateTime& modificacao, const QString& operacao) {
   if (QFile::remove(caminho)) return true;
   if (!QFileInfo::exists(caminho)) return true;  // someone else took it meanwhile
-  const bool nova = retidas_.insert_or_assign(QDir::cleanPath(caminho), modificacao).second;
-  if (nova)
-    GravarLog(operacao + " - Arquivo: " + QFileInfo(caminho).fileName() +
-              " Erro: não foi possível apagar o arquivo; ele fica na pasta e será ignorado até ser removido ou "
-              "regravado.");
+  Reter(caminho, modificacao, operacao,
+        "não foi possível apagar o arquivo; ele fica na pasta e será ignorado até ser removido ou regravado.");
   return false;
+}
+
+void RequisicoesRetidas::Reter(const QString& caminho, const QDateTime& modificacao, const QString& operacao,
+                               const QString& erro) {
+  const bool nova = retidas_.insert_or_assign(QDir::cleanPath(caminho), modificacao).second;
+  if (nova) GravarLog(operacao + " - Arquivo: " + QFileInfo(caminho).fileName() + " Erro: " + erro);
 }
 
 QStringList RequisicoesRetidas::ATratar(const QStringList& caminhos) {

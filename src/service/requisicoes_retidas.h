@@ -15,6 +15,9 @@ class RequisicoesRetidas {
   // it cannot be deleted it is remembered, and the main-log line "<operacao> - Arquivo: <name>
   // Erro: ..." is written the first time. False when it could not be deleted.
   bool Apagar(const QString& caminho, const QDateTime& modificacao, const QString& operacao);
+  // Remembers a request read with the modification time `modificacao` that could not leave the
+  // folder; the first time, the main-log line "<operacao> - Arquivo: <name> Erro: <erro>".
+  void Reter(const QString& caminho, const QDateTime& modificacao, const QString& operacao, const QString& erro);
   // `caminhos` without the requests left alone. A remembered request that is no longer among them,
   // or that was written anew since, is forgotten.
   QStringList ATratar(const QStringList& caminhos);

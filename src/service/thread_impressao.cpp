@@ -17,8 +17,6 @@ namespace {
 constexpr int kPausaMs = 500;
 const QString kCategoria = QStringLiteral("ThreadExecArquivo");
 
-QDateTime Modificacao(const QString& caminho) { return QFileInfo(caminho).lastModified(); }
-
 // A.PRN becomes A.err.
 QString NomeErro(const QString& caminho) {
   const QFileInfo info(caminho);
@@ -30,10 +28,13 @@ QString NomeErro(const QString& caminho) {
 }  // namespace
 
 TThreadImpressao::TThreadImpressao(const QString& ps_PathArq, TMD& md, OperacoesImpressao& operacoes)
-    : us_PathArq(ps_PathArq), entrada_(md, operacoes, [this](int ms) {
-        Pausar(ms);
-        return !Terminated();
-      }) {
+    : us_PathArq(ps_PathArq),
+      entrada_(md, operacoes,
+               [this](int ms) {
+                 Pausar(ms);
+                 return !Terminated();
+               }),
+      pasta_(ps_PathArq) {
   Apagar = [](const QString& caminho) { return QFile::remove(caminho); };
   // Takes the place of an older file of the new name.
   Renomear = [](const QString& de, const QString& para) {
@@ -46,25 +47,12 @@ TThreadImpressao::~TThreadImpressao() {
   WaitFor();
 }
 
-void TThreadImpressao::Execute() { RepetirAteTerminar(kPausaMs, [this] { Passada(); }); }
+void TThreadImpressao::Execute() { RepetirAteTerminar(kPausaMs, [this] { Passada(); }, &pasta_); }
 
 void TThreadImpressao::Passada() {
   QStringList pendentes;
   try {
-    const QStringList arquivos = ArquivosDaMascara(us_PathArq + QStringLiteral("*.PRN"));
-    QHash<QString, QString> caminhos;  // name -> path
-    for (const QString& caminho : arquivos) caminhos.insert(QFileInfo(caminho).fileName(), caminho);
-    // A request that could not leave is forgotten once it is gone, and handled again once it changed.
-    for (auto retido = retidos_.begin(); retido != retidos_.end();) {
-      const auto caminho = caminhos.constFind(retido.key());
-      if (caminho == caminhos.cend() || Modificacao(*caminho) != retido.value())
-        retido = retidos_.erase(retido);
-      else
-        ++retido;
-    }
-    for (const QString& caminho : arquivos) {
-      if (!retidos_.contains(QFileInfo(caminho).fileName())) pendentes << caminho;
-    }
+    pendentes = retidas_.ATratar(pasta_.Arquivos({QStringLiteral("*.PRN")})[0]);
   } catch (...) {
     const QString erro = MensagemDaFalha(std::current_exception());
     GravarLog(QStringLiteral("EP002 Timer - Erro: ") + erro);
@@ -82,13 +70,10 @@ void TThreadImpressao::Tratar(const QString& caminho) {
   bool adiado = false;
   try {
     GravarLog(QStringLiteral("Arquivo = ") + nome);
+    const QDateTime modificacao = QFileInfo(caminho).lastModified();
     const DesfechoImpressao desfecho = entrada_.ProcessarArquivoImpressao(us_PathArq, nome);
     adiado = desfecho == DesfechoImpressao::Adiado;
-    if (!adiado && !Retirar(caminho, desfecho)) {
-      retidos_.insert(nome, Modificacao(caminho));
-      GravarLog(QStringLiteral("Arquivo ") + nome +
-                QStringLiteral(" não pôde sair da pasta de impressão: não será tratado de novo enquanto não mudar."));
-    }
+    if (!adiado) Retirar(caminho, modificacao, desfecho);
   } catch (...) {
     const QString erro = MensagemDaFalha(std::current_exception());
     GravarLog(QStringLiteral("EP001 Timer - Arquivo: ") + nome + QStringLiteral(" Erro: ") + erro);
@@ -98,12 +83,13 @@ void TThreadImpressao::Tratar(const QString& caminho) {
   if (!adiado) SalvarLogAux(nome);
 }
 
-bool TThreadImpressao::Retirar(const QString& caminho, DesfechoImpressao desfecho) {
-  if (desfecho == DesfechoImpressao::Tratado) {
-    if (Apagar(caminho)) return true;
-  } else {
-    if (Renomear(caminho, NomeErro(caminho))) return true;
-  }
-  // A request that vanished meanwhile has left.
-  return !QFileInfo::exists(caminho);
+void TThreadImpressao::Retirar(const QString& caminho, const QDateTime& modificacao, DesfechoImpressao desfecho) {
+  const bool tratado = desfecho == DesfechoImpressao::Tratado;
+  const QString erro = NomeErro(caminho);
+  if (tratado ? Apagar(caminho) : Renomear(caminho, erro)) return;
+  if (!QFileInfo::exists(caminho)) return;  // it left meanwhile
+  retidas_.Reter(caminho, modificacao, QStringLiteral("TThreadImpressao"),
+                 (tratado ? QStringLiteral("não foi possível apagar o arquivo")
+                          : QStringLiteral("não foi possível renomeá-lo para ") + QFileInfo(erro).fileName()) +
+                     QStringLiteral("; ele fica na pasta e será ignorado até ser removido ou regravado."));
 }

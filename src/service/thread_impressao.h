@@ -4,12 +4,13 @@
 // is deleted, a failed one gets the extension ".err" (an older ".err" of that name is replaced);
 // after each request the trace list is saved under the request's name and emptied.
 #include <QDateTime>
-#include <QHash>
 #include <QString>
 #include <functional>
 
+#include "platform/pasta_vigiada.h"
 #include "platform/thread.h"
 #include "service/entrada_impressao.h"
+#include "service/requisicoes_retidas.h"
 
 class OperacoesImpressao;
 class TMD;
@@ -22,7 +23,8 @@ class TThreadImpressao final : public TThread {
 
   const QString us_PathArq;  // the request folder, ending with "\"
 
-  // One pass over the folder.
+  // One pass over the folder. A request that could not leave it (deleted, or renamed to its ".err"
+  // name) is taken once and then left alone until it is gone or written anew.
   void Passada();
 
   // How a request leaves the folder (the tests make them fail). Linux paths.
@@ -34,11 +36,10 @@ class TThreadImpressao final : public TThread {
 
  private:
   void Tratar(const QString& caminho);
-  // Deletes or renames the request; false when it is still there under its name.
-  bool Retirar(const QString& caminho, DesfechoImpressao desfecho);
+  // Deletes or renames the request read with the modification time `modificacao`.
+  void Retirar(const QString& caminho, const QDateTime& modificacao, DesfechoImpressao desfecho);
 
   EntradaImpressao entrada_;
-  // Requests that could not leave the folder, by name, with the modification time they had then:
-  // they are not handled again until they change.
-  QHash<QString, QDateTime> retidos_;
+  RequisicoesRetidas retidas_;
+  PastaVigiada pasta_;
 };

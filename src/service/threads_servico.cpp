@@ -4,6 +4,8 @@
 
 #include "data/ajustes_programa.h"
 #include "data/md.h"
+#include "service/estrada_impressao.h"
+#include "service/thread_impressao.h"
 #include "service/thread_teste.h"
 #include "service/thread_travamento.h"
 #include "service/thread_verificao.h"
@@ -14,6 +16,11 @@ namespace {
 std::vector<ThreadsServico::Fabrica> FabricasDoPrograma() {
   return {
       [](const QString& pasta) -> std::unique_ptr<TThread> { return std::make_unique<TThreadTeste>(pasta); },
+      [](const QString& pasta) -> std::unique_ptr<TThread> {
+        static EstradaImpressao estrada;
+        if (!MD) return nullptr;
+        return std::make_unique<TThreadImpressao>(pasta, *MD, estrada);
+      },
       // The lock thread needs the data module; the remote-SQL key comes from the program's settings.
       [](const QString& pasta) -> std::unique_ptr<TThread> {
         if (!MD) return nullptr;

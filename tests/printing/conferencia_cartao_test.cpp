@@ -8,16 +8,10 @@ namespace {
 
 using conferencia_teste::ConferenciaTeste;
 
-// Card 101: sale 40 (card control 701), 2 x 35.00 and 1 x 30.00 = 100.00. Card 110 (sale 45,
+// Card 101: sale 40 (conferencia_teste::kVendaCartao). Card 110 (sale 45,
 // control 710) has card 111 (sale 46, control 711) joined to it. Card 103 has two open sales, card
 // 104 a sale whose items are all cancelled, card 105 a closed sale.
 const char kVendas[] = R"(
-insert into VENDA (LOJ_CODIGO, CAI_DATA, VEN_CONTROLE, VEN_TIPOVENDA, VEN_SITUACAO, VEN_VLRBRUTO, VEN_TIPOVENDASITE) values (1, '2024-03-05', 40, 4, 'A', 100, 4);
-insert into VENDACARTAO (LOJ_CODIGO, CAI_DATA, VCA_CONTROLE, CAR_CODIGO, VEN_CONTROLE) values (1, '2024-03-05', 701, 101, 40);
-insert into VENDAITEM (LOJ_CODIGO, CAI_DATA, VEN_CONTROLE, VIT_NUMLANCTO, PRO_CODIGO, VIT_VLRUNIT, VIT_QTDE, VIT_SUBTOTAL, VIT_TIPOVENDASITE)
-  values (1, '2024-03-05', 40, 1, 1, 35, 2, 70, 4);
-insert into VENDAITEM (LOJ_CODIGO, CAI_DATA, VEN_CONTROLE, VIT_NUMLANCTO, PRO_CODIGO, VIT_VLRUNIT, VIT_QTDE, VIT_SUBTOTAL, VIT_TIPOVENDASITE)
-  values (1, '2024-03-05', 40, 2, 2, 30, 1, 30, 4);
 insert into VENDA (LOJ_CODIGO, CAI_DATA, VEN_CONTROLE, VEN_TIPOVENDA, VEN_SITUACAO, VEN_VLRBRUTO) values (1, '2024-03-05', 45, 4, 'P', 30);
 insert into VENDACARTAO (LOJ_CODIGO, CAI_DATA, VCA_CONTROLE, CAR_CODIGO, VEN_CONTROLE, VCA_CONSUMACAOREAL, VCA_VLRPORTARIA)
   values (1, '2024-03-05', 710, 110, 45, 10, 3);
@@ -44,7 +38,7 @@ insert into CONVERSAOMOEDA (LOJ_CODIGO, MOE_CODIGO, CON_DATA, CON_FM, CON_VALOR)
 
 class CardPreBill : public ConferenciaTeste {
  protected:
-  QStringList ScriptsDaVenda() const override { return {kVendas}; }
+  QStringList ScriptsDaVenda() const override { return {conferencia_teste::kVendaCartao, kVendas}; }
 
   bool Imprimir(int pdv, const QString& cartao = "101", const QString& data = "2024/03/05") {
     md->iPDV_CODIGO = pdv;

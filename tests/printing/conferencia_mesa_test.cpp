@@ -8,15 +8,9 @@ namespace {
 
 using conferencia_teste::ConferenciaTeste;
 
-// Table sale 10 (table 12, control 501): 2 x 35.00 and 1 x 30.00, item total 100.00. Sale 20 is a
-// delivery sale, sale 30 a manual invoice (type 5).
+// Table sale 10 (conferencia_teste::kVendaMesa), sale 20 a delivery sale, sale 30 a manual invoice
+// (type 5).
 const char kVendas[] = R"(
-insert into VENDA (LOJ_CODIGO, CAI_DATA, VEN_CONTROLE, VEN_TIPOVENDA, VEN_VLRBRUTO) values (1, '2024-03-05', 10, 3, 100);
-insert into VENDAMESA (LOJ_CODIGO, CAI_DATA, VME_CONTROLE, VEN_CONTROLE, MES_CODIGO) values (1, '2024-03-05', 501, 10, 12);
-insert into VENDAITEM (LOJ_CODIGO, CAI_DATA, VEN_CONTROLE, VIT_NUMLANCTO, PRO_CODIGO, VIT_VLRUNIT, VIT_QTDE, VIT_SUBTOTAL, VIT_TIPOVENDASITE)
-  values (1, '2024-03-05', 10, 1, 1, 35, 2, 70, 3);
-insert into VENDAITEM (LOJ_CODIGO, CAI_DATA, VEN_CONTROLE, VIT_NUMLANCTO, PRO_CODIGO, VIT_VLRUNIT, VIT_QTDE, VIT_SUBTOTAL, VIT_TIPOVENDASITE)
-  values (1, '2024-03-05', 10, 2, 2, 30, 1, 30, 3);
 insert into VENDA (LOJ_CODIGO, CAI_DATA, VEN_CONTROLE, VEN_TIPOVENDA, VEN_VLRBRUTO) values (1, '2024-03-05', 20, 2, 30);
 insert into VENDAITEM (LOJ_CODIGO, CAI_DATA, VEN_CONTROLE, VIT_NUMLANCTO, PRO_CODIGO, VIT_VLRUNIT, VIT_QTDE, VIT_SUBTOTAL, VIT_TIPOVENDASITE)
   values (1, '2024-03-05', 20, 1, 2, 30, 1, 30, 2);
@@ -27,7 +21,7 @@ insert into VENDAITEM (LOJ_CODIGO, CAI_DATA, VEN_CONTROLE, VIT_NUMLANCTO, PRO_CO
 
 class TablePreBill : public ConferenciaTeste {
  protected:
-  QStringList ScriptsDaVenda() const override { return {kVendas}; }
+  QStringList ScriptsDaVenda() const override { return {conferencia_teste::kVendaMesa, kVendas}; }
 
   bool Imprimir(int pdv, qint16 pocket = 7, qint16 garcom = 0, qint16 pessoas = 0, int controle = 10,
                 const QString& data = "2024/03/05") {
@@ -254,7 +248,8 @@ class TablePreBillLegacy : public TablePreBill {
  protected:
   QStringList ScriptsExtras() const override {
     return {conferencia_teste::kLoja, banco_teste::ConfiguracaoLegada(),
-            "insert into CONFIGGERAL (LOJ_CODIGO, CFG_MESLEGTXSERVICO) values (1, 'gorjeta');", kVendas};
+            "insert into CONFIGGERAL (LOJ_CODIGO, CFG_MESLEGTXSERVICO) values (1, 'gorjeta');",
+            conferencia_teste::kVendaMesa, kVendas};
   }
 };
 

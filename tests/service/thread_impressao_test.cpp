@@ -206,22 +206,35 @@ TEST_F(ThreadImpressao, AFailedRequestReplacesAnOlderErrOfItsName) {
 
 TEST_F(ThreadImpressao, ARequestThatCannotLeaveIsHandledOnceUntilItChanges) {
   Thread().Apagar = [](const QString&) { return false; };
-  Soltar("A.PRN", "3|2024/03/05|12|7|3|4|");
-  for (int i = 0; i < 3; ++i) Thread().Passada();
-  EXPECT_EQ(operacoes.Chamadas().size(), 1);
-  const QString retido = QString::fromUtf8(
-      "Arquivo A.PRN não pôde sair da pasta de impressão: não será tratado de novo enquanto não mudar.");
-  EXPECT_EQ(MainLog().count(retido), 1);
-  EXPECT_EQ(MainLog().count("Arquivo = A.PRN"), 1);
+  Thread().Renomear = [](const QString&, const QString&) { return false; };
+  struct Caso {
+    const char* nome;
+    bool imprime;
+    const char* erro;
+  };
+  const Caso casos[] = {{"A.PRN", true, "não foi possível apagar o arquivo"},
+                        {"B.PRN", false, "não foi possível renomeá-lo para B.err"}};
+  for (const Caso& c : casos) {
+    operacoes.Retorno = c.imprime;
+    const qsizetype antes = operacoes.Chamadas().size();
+    Soltar(c.nome, "3|2024/03/05|12|7|3|4|");
+    for (int i = 0; i < 3; ++i) Thread().Passada();
+    EXPECT_EQ(operacoes.Chamadas().size(), antes + 1) << c.nome;
+    const QString retido = "TThreadImpressao - Arquivo: " + QString(c.nome) + " Erro: " + QString::fromUtf8(c.erro) +
+                           QString::fromUtf8("; ele fica na pasta e será ignorado até ser removido ou regravado.");
+    EXPECT_EQ(MainLog().count(retido), 1) << MainLog().join("\n").toStdString();
+    EXPECT_EQ(MainLog().count("Arquivo = " + QString(c.nome)), 1);
 
-  // Written again under the same name, it is a new request.
-  QFile pedido(requisicoes + "A.PRN");
-  ASSERT_TRUE(pedido.open(QIODevice::ReadWrite));
-  ASSERT_TRUE(pedido.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
-  pedido.close();
-  Thread().Passada();
-  EXPECT_EQ(operacoes.Chamadas().size(), 2);
-  EXPECT_EQ(MainLog().count(retido), 2);
+    // Written again under the same name, it is a new request.
+    QFile pedido(requisicoes + c.nome);
+    ASSERT_TRUE(pedido.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(pedido.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+    pedido.close();
+    Thread().Passada();
+    EXPECT_EQ(operacoes.Chamadas().size(), antes + 2);
+    EXPECT_EQ(MainLog().count(retido), 2);
+    QFile::remove(requisicoes + c.nome);
+  }
 }
 
 TEST_F(ThreadImpressao, AFailureWhileHandlingOneRequestGivesEP001AndTheBatchGoesOn) {
