@@ -3,11 +3,13 @@
 #include <chrono>
 #include <cstdio>
 
+#include "maquina.h"
 #include "platform/erro_entrada_saida.h"
 #include "platform/status_pos.h"
 #include "support/servidor_tcp_teste.h"
 
 int main() {
+  ImprimirMaquina();
   ServidorTcpTeste muda([](int fd) { LerAtePausa(fd, 2000); });
   const struct {
     const char* caso;

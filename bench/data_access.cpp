@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "maquina.h"
 #include "data/md.h"
 #include "platform/win1252.h"
 #include "support/banco_teste.h"
@@ -119,6 +120,7 @@ class Bare {
 
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
+  ImprimirMaquina();
   QString dados;
   for (int i = 1; i <= kLinhas; ++i) {
     dados += QString("insert into ITEM_BENCH values (%1, 'X-Burguer %1', 1.000, 23.9000, 'N');\n").arg(i);

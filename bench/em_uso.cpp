@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "maquina.h"
 #include "platform/compartilhamento.h"
 
 namespace {

@@ -15,21 +15,15 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 
-#include "support/banco_teste.h"
+#include "maquina.h"
+#include "programa_instalado.h"
 
 namespace {
-
-void Gravar(const QString& caminho, const QByteArray& conteudo) {
-  QDir().mkpath(QFileInfo(caminho).path());
-  QFile f(caminho);
-  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(conteudo);
-}
 
 // User plus system time of a process or thread (/proc/<pid> or /proc/<pid>/task/<tid>), in clock ticks.
 long long Tiques(const QString& pasta) {
@@ -60,50 +54,13 @@ QString NomeDaThread(qint64 pid, const QString& tid) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  ImprimirMaquina();
   const int segundos = argc > 1 ? std::atoi(argv[1]) : 60;
-  QTemporaryDir pasta;
-
-  // The installation's database behind the name "<server>:\QuorinWin\Dados\Quorin.fdb".
-  const QString conexao = banco_teste::Criar("ocioso", {banco_teste::DadosDemo()});
-  const QString destino = qEnvironmentVariable("QUORIN_TEST_DATA") + "/Quorin.fdb";
-  QFile::remove(destino);
-  if (!QFile::copy(conexao.mid(conexao.indexOf(u':') + 1), destino)) {
-    std::fprintf(stderr, "cannot place the database at %s\n", qPrintable(destino));
+  ProgramaInstalado programa;
+  if (!programa.Montar({}, argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(QUORIN_EXECUTABLE)) ||
+      !programa.Iniciar())
     return 1;
-  }
-
-  // The demo's layout: the Windows root, the terminal INI file, the request and log folders, the
-  // program's folder with Quorin.Ini.
-  const QString raiz = pasta.filePath("raiz");
-  const QString win = raiz + "/c/QuorinWin";
-  Gravar(win + "/PDVQuorin/PDVQuorin.INI", "[Configuracoes]\r\nNumPDV=1\r\n");
-  QDir().mkpath(win + "/Arquivos");
-  QDir().mkpath(win + "/Log/LogMobileExt");
-  const QString programa = pasta.filePath("programa/GerenciadorQuorinMobile");
-  QDir().mkpath(pasta.filePath("programa"));
-  QFile::copy(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(QUORIN_EXECUTABLE), programa);
-  Gravar(pasta.filePath("programa/Quorin.Ini"),
-         "[Configuracoes]\r\nServidor=" + banco_teste::Servidor().toUtf8() + "\r\nLojaPadrao=1\r\n");
-  QDir().mkpath(pasta.filePath("atual"));
-
-  QProcess servico;
-  QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-  ambiente.insert("QUORIN_ROOT", raiz);
-  if (!ambiente.contains("QT_QPA_PLATFORM")) ambiente.insert("QT_QPA_PLATFORM", "offscreen");
-  servico.setProcessEnvironment(ambiente);
-  servico.setWorkingDirectory(pasta.filePath("atual"));
-  servico.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  servico.start(programa, {});
-  if (!servico.waitForStarted(10000)) {
-    std::fprintf(stderr, "the program did not start\n");
-    return 1;
-  }
-  const qint64 pid = servico.processId();
-  QThread::sleep(5);  // the start: connection, configuration, window, threads
-  if (servico.state() != QProcess::Running) {
-    std::fprintf(stderr, "the program ended during its start\n");
-    return 1;
-  }
+  const qint64 pid = programa.Pid();
   const long hz = ::sysconf(_SC_CLK_TCK);
   std::printf("program pid %lld, %lld threads, idle for 2 x %d s\n", static_cast<long long>(pid),
               static_cast<long long>(Threads(pid).size()), segundos);
@@ -125,7 +82,7 @@ int main(int argc, char** argv) {
   if (strace.isEmpty()) {
     std::printf("system calls: strace not found (scripts/install-deps installs it)\n");
   } else {
-    const QString contagem = pasta.filePath("strace.txt");
+    const QString contagem = programa.Caminho("strace.txt");
     QProcess rastreio;
     rastreio.setProcessChannelMode(QProcess::ForwardedChannels);
     rastreio.start(strace, {"-f", "-c", "-o", contagem, "-p", QString::number(pid)});
@@ -145,8 +102,6 @@ int main(int argc, char** argv) {
                 texto.constData());
   }
 
-  servico.terminate();
-  if (!servico.waitForFinished(20000)) servico.kill();
-  servico.waitForFinished(5000);
+  programa.Parar();
   return 0;
 }

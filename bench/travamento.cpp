@@ -14,6 +14,7 @@
 #include <mutex>
 #include <vector>
 
+#include "maquina.h"
 #include "data/funcoes_log.h"
 #include "data/md.h"
 #include "platform/caminhos.h"
@@ -50,6 +51,7 @@ void Relatar(const char* titulo, std::vector<double> micros) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  ImprimirMaquina();
   PastaDeTeste raiz;
   DefinirPastaLog(raiz.Caminho("Log/"));
   QString script;
