@@ -34,11 +34,14 @@ long long Status(qint64 pid, const char* campo) {
   return -1;
 }
 
-// Removes the replies; false when one of them is not a success (".. |1|003|").
+// Removes the replies; false when a lock or remote-SQL reply is not a success (".. |1|003|"; a probe's
+// reply is the probe itself).
 bool Recolher(const QStringList& respostas) {
   bool todas = true;
   for (const QString& r : respostas) {
-    if (!LerArquivo(r).contains("|1|003|")) todas = false;
+    if (!QFileInfo(r).fileName().startsWith(QLatin1Char('p')) &&
+        !LerArquivo(r).contains("|1|003|"))
+      todas = false;
     QFile::remove(r);
   }
   return todas;
@@ -133,19 +136,19 @@ int main(int argc, char** argv) {
       }
     }
     feitos += kSondas + 3 * kMesas + (imprime ? kImpressoes : 0);
-    if (feitos >= proximaAmostra) {
+    if (feitos >= proximaAmostra || feitos >= total) {
       amostras.push_back(Status(pid, "VmRSS"));
       std::printf("%10d %10.1f\n", feitos, double(amostras.back()) / 1024.0);
       std::fflush(stdout);
       proximaAmostra += kAmostra;
     }
   }
-  if (!programa.Rodando() || amostras.empty()) {
+  if (!programa.Rodando()) {
     std::printf("the program ended during the run\n");
     return 1;
   }
   const long long fim = amostras.back(), meio = amostras[amostras.size() / 2];
-  std::printf("requests %d (print requests %d), rounds with a request unanswered or failed: %d\n", feitos, impressas,
+  std::printf("requests %d (print requests %d), request groups with one unanswered or refused: %d\n", feitos, impressas,
               falhas);
   std::printf("VmRSS at the start %.1f MB, after %d requests %.1f MB, peak (VmHWM) %.1f MB\n", double(inicio) / 1024.0,
               feitos, double(fim) / 1024.0, double(Status(pid, "VmHWM")) / 1024.0);
