@@ -19,6 +19,14 @@ class ProgramaInstalado {
   // The remote-SQL key the program is started with.
   static inline const QString kChave = QStringLiteral("Chave-De-Bench-23-Carac");
 
+  // The SQL script that adds the tables primeira, primeira + 1, ... (quantas of them) to store 1.
+  static QString Mesas(int primeira, int quantas) {
+    QString script;
+    for (int mesa = primeira; mesa < primeira + quantas; ++mesa)
+      script += QString("insert into CADMESA (LOJ_CODIGO, MES_CODIGO) values (1, %1);\n").arg(mesa);
+    return script;
+  }
+
   // Lays out the installation, the demo data followed by `extras` (SQL scripts); false (with a line
   // on stderr) when the database cannot be placed.
   bool Montar(const QStringList& extras = {}, const QString& executavel = QStringLiteral(QUORIN_EXECUTABLE)) {

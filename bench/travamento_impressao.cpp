@@ -40,11 +40,8 @@ Percentis Calcular(std::vector<double> ms) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const int fases = argc > 1 ? std::atoi(argv[1]) : 20;
-  QString mesas;
-  for (int mesa = 101; mesa < 101 + kMesas; ++mesa)
-    mesas += QString("insert into CADMESA (LOJ_CODIGO, MES_CODIGO) values (1, %1);\n").arg(mesa);
   ProgramaInstalado programa;
-  if (!programa.Montar({mesas}) || !programa.Iniciar()) return 1;
+  if (!programa.Montar({ProgramaInstalado::Mesas(101, kMesas)}) || !programa.Iniciar()) return 1;
   const QString pasta = programa.Requisicoes();
   ImprimirMaquina();
 
