@@ -36,6 +36,11 @@ struct CasoTransacao {
   bool confirmada;   // the other connection sees the row
 };
 
+void PrintTo(const CasoTransacao& c, std::ostream* os) {
+  *os << "transacao " << int(c.transacao) << ", selector " << int(c.selector) << ": result " << int(c.resultado)
+      << (c.ativaDepois ? ", still active" : "") << (c.confirmada ? ", committed" : "");
+}
+
 class TransactionModes : public DataAccess, public ::testing::WithParamInterface<CasoTransacao> {};
 
 TEST_P(TransactionModes, RunStartAndCommitAsAsked) {

@@ -80,6 +80,10 @@ struct CasoTerminal {
   int tvsCartao;
 };
 
+void PrintTo(const CasoTerminal& c, std::ostream* os) {
+  *os << "terminal " << c.pdv << ": rounding " << c.arredondamento << ", card sale type " << c.tvsCartao;
+}
+
 class TerminalRounding : public TerminalCash, public ::testing::WithParamInterface<CasoTerminal> {};
 
 TEST_P(TerminalRounding, EmissionType1TruncatesEverythingElseRoundsHalfUp) {
@@ -94,7 +98,10 @@ TEST_P(TerminalRounding, EmissionType1TruncatesEverythingElseRoundsHalfUp) {
 // Terminal 9 exists only in store 2: the terminal look-up is always in store 1.
 INSTANTIATE_TEST_SUITE_P(CarregarDadosPDV, TerminalRounding,
                          ::testing::Values(CasoTerminal{7, 0, 21}, CasoTerminal{8, 1, 22}, CasoTerminal{9, 1, 0},
-                                           CasoTerminal{99, 1, 0}));
+                                           CasoTerminal{99, 1, 0}),
+                         [](const ::testing::TestParamInfo<CasoTerminal>& info) {
+                           return "terminal" + std::to_string(info.param.pdv);
+                         });
 
 TEST_F(TerminalCash, FailedLookUpRaisesToTheCaller) {
   ExecutarNoOutro("drop table CAIXASITUACAO");
@@ -251,6 +258,11 @@ struct CasoSite {
   int esperado;
 };
 
+void PrintTo(const CasoSite& c, std::ostream* os) {
+  *os << "CFG_TIPOVENDAPDV '" << c.tipoVendaPdv << "', CFG_TIPOVENDAABERTURA '" << c.tipoVendaAbertura
+      << "', opening " << c.abertura << ": " << c.esperado;
+}
+
 class SaleTypeSite : public MDTeste, public ::testing::WithParamInterface<CasoSite> {
  protected:
   QStringList ScriptsExtras() const override { return {kAberturas}; }
@@ -270,7 +282,12 @@ INSTANTIATE_TEST_SUITE_P(ObterTipoVendaSite, SaleTypeSite,
                          ::testing::Values(CasoSite{"N", "N", 4, 11}, CasoSite{"s", "N", 4, 21},
                                            CasoSite{"S", "S", 4, 31}, CasoSite{"N", "s", 4, 31},
                                            CasoSite{"S", "S", 5, 0},  // the opening of store 2 only
-                                           CasoSite{"", "", 4, 11}));
+                                           CasoSite{"", "", 4, 11}),
+                         [](const ::testing::TestParamInfo<CasoSite>& info) {
+                           const auto chave = [](const char* valor) { return *valor ? std::string(valor) : "empty"; };
+                           return "terminal" + chave(info.param.tipoVendaPdv) + "_opening" +
+                                  chave(info.param.tipoVendaAbertura) + "_" + std::to_string(info.param.abertura);
+                         });
 
 
 }  // namespace

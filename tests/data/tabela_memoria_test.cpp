@@ -184,6 +184,8 @@ struct CasoCampo {
   Valor guardado;  // what the field holds afterwards
 };
 
+void PrintTo(const CasoCampo& caso, std::ostream* os) { *os << caso.nome; }
+
 class CamposPorTipo : public ::testing::TestWithParam<CasoCampo> {};
 
 TEST_P(CamposPorTipo, ValueIsConvertedToTheFieldsKind) {

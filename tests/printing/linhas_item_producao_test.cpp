@@ -28,6 +28,10 @@ struct CasoQuantidade {
   const char* linha;
 };
 
+void PrintTo(const CasoQuantidade& c, std::ostream* os) {
+  *os << c.qtde << (c.posicao ? " with the customer position" : "") << ": \"" << c.linha << "\"";
+}
+
 class QuantityColumn : public ::testing::TestWithParam<CasoQuantidade> {};
 
 TEST_P(QuantityColumn, ThePrintedLine) {
@@ -54,7 +58,11 @@ INSTANTIATE_TEST_SUITE_P(Examples, QuantityColumn,
                                            CasoQuantidade{1, true, " 3     1 X-BURGER"},
                                            CasoQuantidade{100, true, " 3    100 X-BURGER"},
                                            CasoQuantidade{1000, true, " 3    1000 X-BURGER"},
-                                           CasoQuantidade{12345, true, " 3 12345 X-BURGER"}));
+                                           CasoQuantidade{12345, true, " 3 12345 X-BURGER"}),
+                         [](const ::testing::TestParamInfo<CasoQuantidade>& info) {
+                           std::string qtde = QString::number(info.param.qtde).replace(u'.', u'_').toStdString();
+                           return "qtde" + qtde + (info.param.posicao ? "_position" : "");
+                         });
 
 TEST(QuantityText, ShortestNumber) {
   EXPECT_EQ(TextoQuantidade(2), "2");

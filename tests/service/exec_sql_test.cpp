@@ -127,6 +127,8 @@ struct CasoSemTrava {
   const char* linhaCategoria;
 };
 
+void PrintTo(const CasoSemTrava& c, std::ostream* os) { *os << c.nome; }
+
 class ExecSQLSemTrava : public ExecSQL, public ::testing::WithParamInterface<CasoSemTrava> {};
 
 TEST_P(ExecSQLSemTrava, AnswersZeroAndRunsNothing) {

@@ -189,6 +189,8 @@ struct CasoSemEfeito {
   bool escreveTrace;
 };
 
+void PrintTo(const CasoSemEfeito& c, std::ostream* os) { *os << c.nome; }
+
 class RequisicaoSemEfeito : public Travamento, public ::testing::WithParamInterface<CasoSemEfeito> {};
 
 TEST_P(RequisicaoSemEfeito, IsDeletedWithoutReplyOrLock) {
