@@ -1,7 +1,8 @@
 /* Demo data of one store: Restaurante Sabor da Casa (store 1) with terminal 1, cash date
    2024-03-05 open, a table sale (table 12), a card sale (card 101), a counter sale and its
    pre-sale, each with plain, composite and combined items.
-   Printer ports are files under /tmp/quorin-demo/impressoras/. */
+   Printer ports are files in the installation's folder C:\QuorinWin\Impressoras\ (under the
+   Windows root, so each demo installation has its own). */
 
 /* ---------------------------------------------------------------- store, terminal, cash */
 
@@ -56,7 +57,7 @@ INSERT INTO CONFIGGERAL (LOJ_CODIGO, CFG_HABILITACAO, CFG_TIPO, CFG_TAMANHO, CFG
 /* printers */
 INSERT INTO CONFIGGERAL (LOJ_CODIGO, CFG_HABILITACAO, CFG_TIPO, CFG_TAMANHO, CFG_VALOR, CFG_ATIVO) VALUES (1, 'CFG_CABIMPRIMIRDADOSLOJA', 'CHAR', 1, 'S', 'S');
 INSERT INTO CONFIGGERAL (LOJ_CODIGO, CFG_HABILITACAO, CFG_TIPO, CFG_TAMANHO, CFG_VALOR, CFG_ATIVO) VALUES (1, 'CFG_IMPRMESTMODELO', 'INTEGER', 4, '3', 'S');
-INSERT INTO CONFIGGERAL (LOJ_CODIGO, CFG_HABILITACAO, CFG_TIPO, CFG_TAMANHO, CFG_VALOR, CFG_ATIVO) VALUES (1, 'CFG_IMPRMESTPORTA', 'VARCHAR', 255, '/tmp/quorin-demo/impressoras/mestra.txt', 'S');
+INSERT INTO CONFIGGERAL (LOJ_CODIGO, CFG_HABILITACAO, CFG_TIPO, CFG_TAMANHO, CFG_VALOR, CFG_ATIVO) VALUES (1, 'CFG_IMPRMESTPORTA', 'VARCHAR', 255, 'C:\QuorinWin\Impressoras\mestra.txt', 'S');
 INSERT INTO CONFIGGERAL (LOJ_CODIGO, CFG_HABILITACAO, CFG_TIPO, CFG_TAMANHO, CFG_VALOR, CFG_ATIVO) VALUES (1, 'CFG_TRABIMPRMESTRA', 'CHAR', 1, 'N', 'S');
 /* production ticket header and lines */
 INSERT INTO CONFIGGERAL (LOJ_CODIGO, CFG_HABILITACAO, CFG_TIPO, CFG_TAMANHO, CFG_VALOR, CFG_ATIVO) VALUES (1, 'CFG_BALVIAGEM', 'CHAR', 1, 'S', 'S');
@@ -133,10 +134,10 @@ INSERT INTO CADIMPRESSORA (LOJ_CODIGO, IMP_CODIGO, IMP_DESCRICAO, IMP_TERMICA, I
   IMP_AJUSTBOB, IMP_WINDOWS, IMP_VERIFICACAO, IMP_BEEP, IMP_CMDGUILHOTINA, IMP_PAUSAIMPRESSAO)
   VALUES (1, 4, 'EXPEDIÇÃO', 'S', 1, 56, '27,87,1', '27,87,0', 'S', '27,69,1', '27,69,0', '15', '18', 3, 'N', 0, '', '29,86,66,0', 0);
 
-INSERT INTO RELIMPRPDV (LOJ_CODIGO, IMP_CODIGO, PDV_CODIGO, IMP_PORTA) VALUES (1, 1, 1, '/tmp/quorin-demo/impressoras/cozinha.txt');
-INSERT INTO RELIMPRPDV (LOJ_CODIGO, IMP_CODIGO, PDV_CODIGO, IMP_PORTA) VALUES (1, 2, 1, '/tmp/quorin-demo/impressoras/bar.txt');
-INSERT INTO RELIMPRPDV (LOJ_CODIGO, IMP_CODIGO, PDV_CODIGO, IMP_PORTA) VALUES (1, 3, 1, '/tmp/quorin-demo/impressoras/caixa.txt');
-INSERT INTO RELIMPRPDV (LOJ_CODIGO, IMP_CODIGO, PDV_CODIGO, IMP_PORTA) VALUES (1, 4, 1, '/tmp/quorin-demo/impressoras/expedicao.txt');
+INSERT INTO RELIMPRPDV (LOJ_CODIGO, IMP_CODIGO, PDV_CODIGO, IMP_PORTA) VALUES (1, 1, 1, 'C:\QuorinWin\Impressoras\cozinha.txt');
+INSERT INTO RELIMPRPDV (LOJ_CODIGO, IMP_CODIGO, PDV_CODIGO, IMP_PORTA) VALUES (1, 2, 1, 'C:\QuorinWin\Impressoras\bar.txt');
+INSERT INTO RELIMPRPDV (LOJ_CODIGO, IMP_CODIGO, PDV_CODIGO, IMP_PORTA) VALUES (1, 3, 1, 'C:\QuorinWin\Impressoras\caixa.txt');
+INSERT INTO RELIMPRPDV (LOJ_CODIGO, IMP_CODIGO, PDV_CODIGO, IMP_PORTA) VALUES (1, 4, 1, 'C:\QuorinWin\Impressoras\expedicao.txt');
 
 /* Kitchen and bar produce; dispatch (3) receives a copy of every kitchen item. */
 INSERT INTO CADDEPTOIMPRESSAO (LOJ_CODIGO, DPI_CODIGO, DPI_DESCRICAO, DPI_QTDEBEEP, DPI_IMPPRODINDIVIDUAL, DPI_CODIGO_CONTROLE) VALUES (1, 1, 'COZINHA', 2, 'N', 3);

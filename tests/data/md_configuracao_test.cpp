@@ -83,7 +83,7 @@ TEST_F(Configuracao, LoadFillsTheFieldsStoreAndCurrenciesFromTheCache) {
   EXPECT_EQ(md->sMOE_SIMBOLO, "R$");
   const QList<QPair<QString, QString>> moedas{{"1", "R$"}, {"2", "US$"}};
   EXPECT_EQ(md->aMOE_EXIBIRTOTALCupom, moedas);
-  EXPECT_EQ(md->cdsConfiguracoes.FieldByName("cfg_imprmestporta").AsString(), "/tmp/quorin-demo/impressoras/mestra.txt");
+  EXPECT_EQ(md->cdsConfiguracoes.FieldByName("cfg_imprmestporta").AsString(), "C:\\QuorinWin\\Impressoras\\mestra.txt");
   EXPECT_EQ(md->cdsConfiguracoes.FieldByName("CFG_TVSCARTAO").AsInteger(), 4);
   try {
     md->cdsConfiguracoes.FieldByName("CFG_NAOEXISTE");

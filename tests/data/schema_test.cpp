@@ -206,6 +206,10 @@ TEST_F(Esquema, DemoDataHoldsWhatThePrintRoadNeeds) {
          "join RELIMPRPDV RI on RI.LOJ_CODIGO = RD.LOJ_CODIGO and RI.IMP_CODIGO = RD.IMP_CODIGO "
          "and RI.PDV_CODIGO = RD.PDV_CODIGO where RD.LOJ_CODIGO = D.LOJ_CODIGO and RD.DPI_CODIGO = D.DPI_CODIGO "
          "and RD.PDV_CODIGO = 1 and RI.IMP_PORTA > '')) = 0");
+  // every printer writes inside the installation (its Windows root), never into a fixed Linux folder
+  Exigir("(select count(*) from RELIMPRPDV where IMP_PORTA not starting with 'C:\\QuorinWin\\') = 0");
+  Exigir("(select count(*) from CONFIGGERAL where CFG_HABILITACAO = 'CFG_IMPRMESTPORTA' "
+         "and CFG_VALOR not starting with 'C:\\QuorinWin\\') = 0");
 }
 
 TEST_F(Esquema, KeysRefuseWhatTheServiceExpectsRefused) {
