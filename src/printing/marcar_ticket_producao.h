@@ -8,7 +8,8 @@
 // In a pooled transaction of its own, committed at the end: each row's items (VIT_NUMLANCTOIMPRESSAO)
 // marked printed, a pre-sale's (Tipo 1 without Venda, with a pre-sale number) in PREVENDAITEM, any
 // other row's in VENDAITEM of the sale of CaixaImpressao and VendaImpressao unless the row is held
-// for production. A failed statement is logged and the others go on. Raises the pool's error when
-// no slot is free.
+// for production; one statement ("... IN ( 4,6,9)") for the rows of each pre-sale and one for those
+// of the sale. A failed statement is logged and the others go on. Raises the pool's error when no
+// slot is free.
 void MarcarTicketProducao(const std::vector<TLinhaGrupoProducao>& Linhas, bool Venda, const QDate& CaixaImpressao,
                           int VendaImpressao);

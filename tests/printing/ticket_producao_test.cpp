@@ -20,6 +20,12 @@ namespace {
 
 const QString kTracos(24, u'-');
 
+// The marking statements sent while a test records them.
+QStringList marcacoes;
+void GuardarMarcacao(const QString& sql) {
+  if (sql.startsWith(QStringLiteral("UPDATE"))) marcacoes << sql;
+}
+
 // A printed text with its control characters shown, so that a failure reads as text.
 std::string Visivel(const QString& texto) {
   std::string s;
@@ -190,7 +196,12 @@ TEST_F(TicketProducao, SingleTicketPrintsAndMarksEachGroupsItemsButNotAHeldOne) 
   espera.VIT_ESPERAPROD = QStringLiteral("S");
   espera.VIT_HORA = QStringLiteral("14:35:00");
   observacoes[4] = QStringList{"SEM CEBOLA"};
+  marcacoes.clear();
+  DefinirObservadorComandos(&GuardarMarcacao);
   const ResultadoTicketProducao r = Imprimir({grupo, espera});
+  DefinirObservadorComandos(nullptr);
+  EXPECT_EQ(marcacoes, QStringList{"UPDATE VENDAITEM    SET VIT_IMPR = 'S'  WHERE LOJ_CODIGO = 1   AND CAI_DATA = "
+                                   "'2026/12/16'   AND VEN_CONTROLE = 40   AND VIT_NUMLANCTO IN ( 4,6,9)"});
   EXPECT_FALSE(r.Falhou);
   EXPECT_EQ(r.ItensImpressos, (QList<int>{4, 6, 9, 5}));
   EXPECT_IMPRESSO(Impresso(porta), kExpOn + "\r\nCOZINHA GAR 3\r\n  3 X-BURGER\r\n    * SEM CEBOLA\r\n\r\n  1 14:35 COCA" +
@@ -268,7 +279,17 @@ TEST_F(TicketProducao, PreSaleRowsAreMarkedInTheirPreSaleAndSaleRowsOnTheRequest
   pre.VIT_ESPERAPROD = QStringLiteral("S");  // no part for pre-sales
   TLinhaGrupoProducao semPre = Item(9, "BOLO", 1);
   semPre.VIT_ESPERAPROD = QStringLiteral("S");
-  EXPECT_FALSE(Imprimir({pre, semPre}).Falhou);
+  TLinhaGrupoProducao outra = Item(5, "PAO", 1);
+  outra.PRV_CONTROLE = QStringLiteral("77");
+  marcacoes.clear();
+  DefinirObservadorComandos(&GuardarMarcacao);
+  EXPECT_FALSE(Imprimir({pre, semPre, outra}).Falhou);
+  DefinirObservadorComandos(nullptr);
+  // One statement for the pre-sale's rows, one for the sale's.
+  EXPECT_EQ(marcacoes, (QStringList{"UPDATE PREVENDAITEM SET PVI_IMPR = 'S' WHERE    LOJ_CODIGO    = 1 AND    "
+                                    "PRV_CONTROLE  = 77 AND    PVI_NUMLANCTO IN ( 4,6,5)",
+                                    "UPDATE VENDAITEM    SET VIT_IMPR = 'S'  WHERE LOJ_CODIGO = 1   AND CAI_DATA = "
+                                    "'2026/12/16'   AND VEN_CONTROLE = 40   AND VIT_NUMLANCTO IN ( 9)"}));
   EXPECT_EQ(PreVendaImpressos(), "77.4,77.6");
   EXPECT_EQ(VendaImpressos(), "9");
   EXPECT_EQ(VendaImpressos(41), "");
