@@ -21,12 +21,16 @@ void ServidorProprio::Parar() {
   ativo_ = false;
 }
 
+void ServidorProprio::Iniciar() {
+  if (!ativo_) Rodar("start");
+}
+
 QString ServidorProprio::Endereco() const { return QString("127.0.0.1/%1").arg(porta_); }
 
-QString ServidorProprio::CopiaDe(const QString& conexao) {
+QString ServidorProprio::CopiaDe(const QString& conexao, const QString& nome) {
   // The test server closes a database file once its last connection has gone: a copy of a fresh
   // one is consistent.
-  const QString copia = pasta_.filePath("data/copia.fdb");
+  const QString copia = pasta_.filePath("data/" + nome);
   QFile::remove(copia);
   if (!QFile::copy(conexao.mid(conexao.indexOf(u':') + 1), copia)) ADD_FAILURE() << "cannot copy the database";
   return Banco(copia);

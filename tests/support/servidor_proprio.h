@@ -13,11 +13,14 @@ class ServidorProprio {
   ServidorProprio& operator=(const ServidorProprio&) = delete;
 
   void Parar();
+  // Starts it again on the same port with the same databases.
+  void Iniciar();
   // "127.0.0.1/<port>" and, for a database of it, "127.0.0.1/<port>:" + the database.
   QString Endereco() const;
   QString Banco(const QString& banco = QStringLiteral("security.db")) const { return Endereco() + ":" + banco; }
   // A copy of a database of the test server (banco_teste::Criar), opened on this server instead.
-  QString CopiaDe(const QString& conexao);
+  // Named "Quorin.fdb", it is the installation's database "<Endereco()>:\QuorinWin\Dados\Quorin.fdb".
+  QString CopiaDe(const QString& conexao, const QString& nome = QStringLiteral("copia.fdb"));
 
  private:
   void Rodar(const char* comando);

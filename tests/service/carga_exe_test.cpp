@@ -1,0 +1,259 @@
+// The real program under the requests of a busy hour, killed in the middle of its work, and with
+// its database server gone and back: every request answered once, no work of a dead copy left
+// behind, nothing committed lost.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <QMap>
+#include <memory>
+
+#include "service/programa_real_teste.h"
+#include "support/servidor_proprio.h"
+
+namespace {
+
+constexpr int kPrimeiraMesa = 101;
+
+// Tables 101 on, to be locked by the handhelds.
+QString ScriptMesas(int quantas) {
+  QString script;
+  for (int i = 0; i < quantas; ++i)
+    script += QString("insert into CADMESA (LOJ_CODIGO, MES_CODIGO) values (1, %1);\n").arg(kPrimeiraMesa + i);
+  return script;
+}
+
+QString Num(int n, int largura) { return QString::number(n).rightJustified(largura, u'0'); }
+
+QString AtualizarMesa(int mesa, const QString& descricao) {
+  return QString("update CADMESA set MES_DESCRICAO = '%1' where LOJ_CODIGO = 1 and MES_CODIGO = %2").arg(descricao).arg(mesa);
+}
+
+// Handhelds working on tables, a new table every 50 ms: lock it, run a remote statement inside the
+// lock (committed at once on even tables), have another pocket asked for the same table refused,
+// then unlock it; a probe comes with every step. Each request goes out only once what it depends
+// on was answered, so every reply is known in advance.
+class Garcons {
+ public:
+  Garcons(const QString& pasta, int mesas, QString descricao)
+      : pasta_(pasta), mesas_(mesas), descricao_(std::move(descricao)) {}
+
+  // One step: the next table starts, answered requests are checked and their next ones dropped.
+  void Passo() {
+    GravarArquivo(pasta_ + QString("p%1.TST").arg(sondas_), "");
+    esperados_.insert(QString("p%1.RET").arg(sondas_++), QByteArray());
+    if (iniciadas_ < mesas_) Travar(kPrimeiraMesa + iniciadas_++);
+    for (auto it = esperados_.begin(); it != esperados_.end();) {
+      const QString caminho = pasta_ + it.key();
+      if (!QFile::exists(caminho)) {
+        ++it;
+        continue;
+      }
+      const QByteArray bytes = LerArquivo(caminho);
+      QFile::remove(caminho);
+      if (bytes != it.value())
+        erros_ << it.key() + ": " + QString::fromUtf8(bytes) + " instead of " + QString::fromUtf8(it.value());
+      else
+        respondidos_ << it.key();
+      const QString nome = it.key();
+      it = esperados_.erase(it);
+      Seguir(nome);
+    }
+  }
+
+  bool Terminou() const { return iniciadas_ == mesas_ && esperados_.isEmpty(); }
+  const QStringList& Erros() const { return erros_; }
+  const QStringList& Respondidos() const { return respondidos_; }
+  QStringList Pendentes() const { return esperados_.keys(); }
+  // Tables whose statement was answered as committed: at once (even tables) or by the unlock.
+  int Confirmadas() const {
+    int n = 0;
+    for (int i = 0; i < mesas_; ++i) {
+      const int mesa = kPrimeiraMesa + i;
+      if (respondidos_.contains(QString("U%1.RET").arg(mesa)) ||
+          (mesa % 2 == 0 && respondidos_.contains(QString("S%1.RET").arg(mesa))))
+        ++n;
+    }
+    return n;
+  }
+
+ private:
+  static int Pocket(int mesa) { return mesa % 9 + 1; }
+
+  void Soltar(const QString& nome, const QByteArray& linha, const QString& retorno, const QString& resposta) {
+    GravarArquivo(pasta_ + nome, linha);
+    if (!retorno.isEmpty()) esperados_.insert(retorno, Bytes(resposta));
+  }
+
+  void Travar(int mesa) {
+    const QString p = Num(Pocket(mesa), 2), m = Num(mesa, 10);
+    Soltar(QString("l%1.LCK").arg(mesa), ("1 " + p + " " + m + " 1 003\r\n").toUtf8(), QString("L%1.RET").arg(mesa),
+           "1|" + p + "|" + m + "|1|003|");
+  }
+
+  // What follows an answered request.
+  void Seguir(const QString& resposta) {
+    const int mesa = resposta.mid(1, resposta.indexOf(u'.') - 1).toInt();
+    const QString p = Num(Pocket(mesa), 2), m = Num(mesa, 10);
+    const QString outro = Num(Pocket(mesa) % 9 + 1, 2);
+    if (resposta.startsWith(u'L')) {
+      const QString confirmar = mesa % 2 == 0 ? "1" : "0";
+      Soltar(QString("s%1.SQL").arg(mesa), LinhaSQL(p + " " + m + " " + confirmar + " 003", AtualizarMesa(mesa, descricao_)),
+             QString("S%1.RET").arg(mesa), p + "|" + m + "|1|003|");
+      Soltar(QString("c%1.LCK").arg(mesa), ("1 " + outro + " " + m + " 1 003\r\n").toUtf8(), QString("C%1.RET").arg(mesa),
+             "1|" + outro + "|" + m + "|0|003|");
+      aguardando_[mesa] = 2;
+    } else if ((resposta.startsWith(u'S') || resposta.startsWith(u'C')) && --aguardando_[mesa] == 0) {
+      Soltar(QString("u%1.LCK").arg(mesa), ("2 " + p + " " + m + " 1 003\r\n").toUtf8(), QString("U%1.RET").arg(mesa),
+             "2|" + p + "|" + m + "|1|003|");
+    }
+  }
+
+  QString pasta_;
+  int mesas_;
+  QString descricao_;
+  int iniciadas_ = 0;
+  int sondas_ = 0;
+  QMap<QString, QByteArray> esperados_;
+  QMap<int, int> aguardando_;
+  QStringList erros_;
+  QStringList respondidos_;
+};
+
+class Carga : public ProgramaReal {
+ protected:
+  // Steps every 50 ms until the handhelds are done (at most `limite` ms).
+  void Trabalhar(Garcons& garcons, int limite = 90000) {
+    QElapsedTimer relogio;
+    relogio.start();
+    while (!garcons.Terminou() && relogio.elapsed() < limite) {
+      garcons.Passo();
+      QThread::msleep(50);
+    }
+  }
+
+  // True once an outside transaction can change every table of the load without waiting: no lock
+  // of any copy of the program holds one. The change is rolled back.
+  bool MesasLivres(int mesas) {
+    try {
+      FbConexao outro;
+      outro.Abrir(banco, "SYSDBA", banco_teste::Senha());
+      FbTransacao transacao(outro);
+      FbExecutar(outro, transacao,
+                 QString("update CADMESA set MES_DESCRICAO = MES_DESCRICAO where LOJ_CODIGO = 1 and MES_CODIGO between %1 and %2")
+                     .arg(kPrimeiraMesa)
+                     .arg(kPrimeiraMesa + mesas - 1),
+                 nullptr);
+      transacao.Cancelar();
+      return true;
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+
+  // Waits (up to 30 s) until the server has let go of what a dead copy held.
+  bool EsperarMesasLivres(int mesas) {
+    QElapsedTimer relogio;
+    relogio.start();
+    while (!MesasLivres(mesas)) {
+      if (relogio.elapsed() > 30000) return false;
+      QThread::msleep(200);
+    }
+    return true;
+  }
+
+  int ComDescricao(const QString& descricao) {
+    return Contar("select count(*) from CADMESA where MES_DESCRICAO = '" + descricao + "'");
+  }
+
+  QStringList RestoNaPasta() const { return QDir(requisicoes).entryList(QDir::Files, QDir::Name); }
+};
+
+TEST_F(Carga, EveryLockRemoteStatementAndProbeIsAnsweredOnce) {
+  constexpr int kMesas = 40;
+  InstalarNoServidorDeTeste("carga", {ScriptMesas(kMesas)});
+  Iniciar();
+  EsperarPronto();
+
+  Garcons garcons(requisicoes, kMesas, "carga");
+  Trabalhar(garcons);
+  EXPECT_TRUE(garcons.Terminou()) << "unanswered: " << garcons.Pendentes().join(", ").toStdString();
+  EXPECT_EQ(garcons.Erros(), QStringList());
+  QThread::msleep(300);  // a doubled reply would come within a pass or two
+  EXPECT_EQ(RestoNaPasta(), QStringList()) << "requests left or replies doubled";
+  EXPECT_EQ(ComDescricao("carga"), kMesas) << "every statement committed, at once or by its unlock";
+  EXPECT_TRUE(MesasLivres(kMesas)) << "a lock is still held";
+}
+
+TEST_F(Carga, KilledCopyLeavesNoUncommittedWorkAndTheNextCopyLocksAgain) {
+  constexpr int kMesas = 6;
+  InstalarNoServidorDeTeste("morte", {ScriptMesas(kMesas)});
+  Iniciar();
+  EsperarPronto();
+  // Pocket 5 holds every table, half with its statement committed at once, half still pending.
+  for (int i = 0; i < kMesas; ++i) {
+    const int mesa = kPrimeiraMesa + i;
+    const QString m = Num(mesa, 10);
+    ASSERT_EQ(Pedir("t.LCK", ("1 05 " + m + " 1 003\r\n").toUtf8(), "T.RET"), Bytes("1|05|" + m + "|1|003|"));
+    const bool confirmar = i % 2 == 0;
+    ASSERT_EQ(Pedir("r.SQL", LinhaSQL("05 " + m + (confirmar ? " 1 003" : " 0 003"), AtualizarMesa(mesa, confirmar ? "gravado" : "pendente")),
+                    "R.RET"),
+              Bytes("05|" + m + "|1|003|"));
+  }
+  ASSERT_FALSE(MesasLivres(kMesas)) << "the locks do not hold";
+
+  ASSERT_EQ(::kill(static_cast<pid_t>(processo.processId()), SIGKILL), 0);
+  ASSERT_TRUE(processo.waitForFinished(30000));
+  EXPECT_EQ(processo.exitStatus(), QProcess::CrashExit);
+
+  ASSERT_TRUE(EsperarMesasLivres(kMesas)) << "the server kept the killed copy's locks";
+  EXPECT_EQ(ComDescricao("pendente"), 0) << "uncommitted work of the killed copy";
+  EXPECT_EQ(ComDescricao("gravado"), kMesas / 2) << "committed work lost";
+
+  // The next copy starts over the killed one's marker and locks the same tables for other pockets.
+  Iniciar();
+  EsperarPronto();
+  for (int i = 0; i < kMesas; ++i) {
+    const QString m = Num(kPrimeiraMesa + i, 10);
+    EXPECT_EQ(Pedir("t.LCK", ("1 06 " + m + " 1 003\r\n").toUtf8(), "T.RET"), Bytes("1|06|" + m + "|1|003|"));
+  }
+}
+
+TEST_F(Carga, ServerGoneTakesTheRestartPathAndTheNextCopyFindsTheCommittedWork) {
+  constexpr int kMesas = 30;
+  ServidorProprio servidor;
+  const QString conexao = banco_teste::Criar("parado", {banco_teste::DadosDemo(), ScriptMesas(kMesas)});
+  Instalar(servidor.Endereco(), servidor.CopiaDe(conexao, "Quorin.fdb"));
+  const QString reiniciado = pasta.Caminho("reiniciado");
+  GravarArquivo(pasta.Caminho("programa/reiniciar_gerenciador_mobile.bat"), ("touch '" + reiniciado + "'\n").toUtf8());
+  Iniciar();
+  EsperarPronto();
+
+  // The handhelds at work; half-way the server goes.
+  Garcons antes(requisicoes, kMesas, "antes");
+  Trabalhar(antes, 1000);
+  servidor.Parar();
+  Trabalhar(antes, 10000);
+  ASSERT_TRUE(processo.waitForFinished(30000)) << "the program did not end after losing its server";
+  EXPECT_EQ(processo.exitStatus(), QProcess::NormalExit);
+  EXPECT_TRUE(QFile::exists(reiniciado)) << "the restart script did not run";
+  const QString log = Log();
+  EXPECT_TRUE(log.contains(QString::fromUtf8("Erro ao executar a função"))) << log.toStdString();
+  const int confirmadas = antes.Confirmadas();
+
+  // What the restart script starts: the next copy, once the server is back.
+  servidor.Iniciar();
+  Iniciar();
+  EsperarPronto();
+  EXPECT_TRUE(EsperarMesasLivres(kMesas)) << "the server kept the dead copy's locks";
+  EXPECT_GE(ComDescricao("antes"), confirmadas) << "work committed before the server went is lost";
+
+  for (const QString& nome : RestoNaPasta()) QFile::remove(requisicoes + nome);
+  Garcons depois(requisicoes, kMesas, "depois");
+  Trabalhar(depois);
+  EXPECT_TRUE(depois.Terminou()) << "unanswered: " << depois.Pendentes().join(", ").toStdString();
+  EXPECT_EQ(depois.Erros(), QStringList());
+  EXPECT_EQ(ComDescricao("depois"), kMesas);
+}
+
+}  // namespace
