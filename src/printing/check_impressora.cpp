@@ -92,3 +92,10 @@ bool TCheckImpressora::VerificarStatus(QString& Mensagem) {
   }
   return false;
 }
+
+bool ImpressoraPronta(const QString& Porta) {
+  QString erro;
+  QString mensagem;
+  const std::unique_ptr<TCheckImpressora> check = CriarCheckImpressora(Porta, QString(), erro);
+  return check && check->VerificarStatus(mensagem);
+}

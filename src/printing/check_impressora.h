@@ -57,3 +57,8 @@ QString ObterPortaImpressora();
 // the look-up gives none with its message in Erro.
 std::unique_ptr<TCheckImpressora> CriarCheckImpressora(const QString& NomeImpressora, const QString& PortaTCP,
                                                        QString& Erro);
+
+// The readiness a print road asks before a printer port, to fall back on the master printer: true
+// when an installed printer of that name (CriarCheckImpressora, no TCP port) answers its status
+// without a problem; false for a name that is not installed or a printer that is not ready.
+bool ImpressoraPronta(const QString& Porta);

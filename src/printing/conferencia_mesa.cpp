@@ -141,13 +141,8 @@ tImpressora EscolherImpressora(int tipoVenda) {
     throw Excecao("Nenhuma impressora para o relatório " + QString::number(relatorio) + " no PDV " +
                   QString::number(MD->iPDV_CODIGO) + (usaMestra ? " nem impressora mestra" : ""));
   }
-  if (usaMestra) {
-    QString erro;
-    QString mensagem;
-    const std::unique_ptr<TCheckImpressora> check = CriarCheckImpressora(imp.Porta, QString(), erro);
-    const bool pronta = check && check->VerificarStatus(mensagem);
-    if (!pronta && CarregarImpressoraMestre(mestra) && !EstaVazio(mestra.Porta)) imp.Porta = mestra.Porta;
-  }
+  if (usaMestra && !ImpressoraPronta(imp.Porta) && CarregarImpressoraMestre(mestra) && !EstaVazio(mestra.Porta))
+    imp.Porta = mestra.Porta;
   return imp;
 }
 

@@ -63,14 +63,10 @@ TImpressoraDepartamento CarregarImpressoraDepartamento(const QString& Departamen
 }
 
 void AplicarImpressoraMestre(TImpressoraDepartamento& Impressora) {
-  if (MD->cdsConfiguracoes.FieldByName(QStringLiteral("CFG_TRABIMPRMESTRA")).AsString() == u"S") {
-    QString erro;
-    QString mensagem;
-    const std::unique_ptr<TCheckImpressora> check = CriarCheckImpressora(Impressora.Imp.Porta, QString(), erro);
-    if (!check || !check->VerificarStatus(mensagem)) {
-      tImpressora mestre;
-      if (CarregarImpressoraMestre(mestre)) Impressora.Imp.Porta = mestre.Porta;
-    }
+  if (MD->cdsConfiguracoes.FieldByName(QStringLiteral("CFG_TRABIMPRMESTRA")).AsString() == u"S" &&
+      !ImpressoraPronta(Impressora.Imp.Porta)) {
+    tImpressora mestre;
+    if (CarregarImpressoraMestre(mestre)) Impressora.Imp.Porta = mestre.Porta;
   }
   if (Impressora.Imp.Porta.isEmpty()) Impressora.Imp.Porta = Impressora.PortaDepartamento;
 }
