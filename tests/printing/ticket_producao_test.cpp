@@ -265,6 +265,21 @@ TEST_F(TicketProducao, WaiterChangeKioskMarkAndCompositionDashes) {
   EXPECT_EQ(cabecalhos, 2);
 }
 
+TEST_F(TicketProducao, CombinationBetweenPlainItemsIsSetOffByBlankLines) {
+  TLinhaGrupoProducao metade1 = Item(2, "PIZZA A");
+  TLinhaGrupoProducao metade2 = Item(3, "PIZZA B");
+  for (TLinhaGrupoProducao* m : {&metade1, &metade2}) {
+    m->VIT_COMBINADO = 4;
+    m->VIT_QTDCOMBINACAO = 2;
+    m->VIT_QTDE = 0.5;
+  }
+  Imprimir({Item(1, "SUCO"), metade1, metade2, Item(4, "PAO")});
+  EXPECT_IMPRESSO(Impresso(porta), kExpOn + "\r\n" +
+                                       Linhas({"COZINHA GAR 3", "  1 SUCO", " ", "", "1/2 PIZZA A", "", "1/2 PIZZA B",
+                                               " ", "", "  1 PAO"}) +
+                                       kRodapeCozinha);
+}
+
 TEST_F(TicketProducao, NonThermalPrinterWithTheStoreFooterWritesNoCut) {
   md->sCFG_RODAPEPRODUCAO = QStringLiteral("S");
   Imprimir({Item(1, "SUCO")});
