@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
       respostas << pasta + QString("L%1.RET").arg(i);
     }
     if (imprime) {
-      ProgramaInstalado::Gravar(pasta + "c.PRN", "3|2024/03/05|12|7|3|4|\r\n");
+      ProgramaInstalado::Gravar(pasta + "c.PRN", "3|2024/03/05|1001|7|3|4|\r\n");
       ProgramaInstalado::Gravar(pasta + "v.PRN", "1|2024/03/05|2001|1,2|S|N|\r\n");
       impressoes << pasta + "c.PRN" << pasta + "v.PRN";
     }

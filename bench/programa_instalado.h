@@ -1,7 +1,7 @@
 #pragma once
 // The real program on a demo-like installation of its own, for the benches that measure it: the demo
-// data in the installation's database on the private server of scripts/fbserver (printer ports moved
-// into the installation's folder), the terminal INI file, the request and log folders, a copy of the
+// data in the installation's database on the private server of scripts/fbserver (its printers write
+// under the installation's Windows root), the terminal INI file, the request and log folders, a copy of the
 // executable with its Quorin.Ini, started on the offscreen platform.
 //   QUORIN_FB_SERVER, QUORIN_DB_PASSWORD, QUORIN_TEST_DATA as for the tests.
 #include <QDir>
@@ -30,13 +30,7 @@ class ProgramaInstalado {
   // Lays out the installation, the demo data followed by `extras` (SQL scripts); false (with a line
   // on stderr) when the database cannot be placed.
   bool Montar(const QStringList& extras = {}, const QString& executavel = QStringLiteral(QUORIN_EXECUTABLE)) {
-    const QString portas = pasta_.filePath("impressoras");
-    QDir().mkpath(portas);
-    const QString mover = QString(
-                              "update RELIMPRPDV set IMP_PORTA = replace(IMP_PORTA, '/tmp/quorin-demo/impressoras', '%1');\n"
-                              "update CONFIGGERAL set CFG_VALOR = replace(CFG_VALOR, '/tmp/quorin-demo/impressoras', '%1');\n")
-                              .arg(portas);
-    const QString conexao = banco_teste::Criar("instalado", QStringList{banco_teste::DadosDemo(), mover} + extras);
+    const QString conexao = banco_teste::Criar("instalado", QStringList{banco_teste::DadosDemo()} + extras);
     const QString destino = qEnvironmentVariable("QUORIN_TEST_DATA") + "/Quorin.fdb";
     QFile::remove(destino);
     if (!QFile::copy(conexao.mid(conexao.indexOf(u':') + 1), destino)) {
@@ -48,6 +42,7 @@ class ProgramaInstalado {
     Gravar(win + "/PDVQuorin/PDVQuorin.INI", "[Configuracoes]\r\nNumPDV=1\r\n");
     QDir().mkpath(Requisicoes());
     QDir().mkpath(win + "/Log/LogMobileExt");
+    QDir().mkpath(Portas());
     programa_ = pasta_.filePath("programa/GerenciadorQuorinMobile");
     QDir().mkpath(pasta_.filePath("programa"));
     QFile::copy(executavel, programa_);
@@ -95,7 +90,7 @@ class ProgramaInstalado {
   QString Caminho(const QString& relativo) const { return pasta_.filePath(relativo); }
   QString Raiz() const { return pasta_.filePath("raiz"); }
   QString Requisicoes() const { return Raiz() + "/c/QuorinWin/Arquivos/"; }  // the request folder
-  QString Portas() const { return pasta_.filePath("impressoras"); }         // the printers' port files
+  QString Portas() const { return Raiz() + "/c/QuorinWin/Impressoras"; }  // the demo printers' port files
   QString Banco() const { return banco_; }
 
   static void Gravar(const QString& caminho, const QByteArray& conteudo) {

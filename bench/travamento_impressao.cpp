@@ -2,8 +2,8 @@
 // installation against the private server of scripts/fbserver, lock and unlock requests dropped one
 // at a time (each at a random moment of the lock thread's pause) and timed from their appearance to
 // their reply, in phases that take turns: one with the request folder free of print requests, one
-// with print requests kept waiting in it all the time (a table pre-bill and a pre-sale's production
-// reprint), so that the print thread handles one after the other and holds the data module while it
+// with six print requests kept waiting in it all the time (table pre-bills and a pre-sale's
+// production reprints), so that the print thread handles one after the other and holds the data module while it
 // prints. Turn about, so that a noisy moment of the machine falls on both kinds of phase alike.
 //   QUORIN_FB_SERVER, QUORIN_DB_PASSWORD, QUORIN_TEST_DATA as for the tests.
 //   bench_travamento_impressao [phases]   (20 by default, half of them busy)
@@ -47,10 +47,11 @@ int main(int argc, char** argv) {
 
   // The print requests kept in the folder during a busy phase; each one the print thread takes away
   // is counted and written again.
-  const QList<QPair<QString, QByteArray>> impressoes = {
-      {"c.PRN", "3|2024/03/05|12|7|3|4|\r\n"},
-      {"v.PRN", "1|2024/03/05|2001|1,2|S|N|\r\n"},
-  };
+  QList<QPair<QString, QByteArray>> impressoes;
+  for (int i = 0; i < 3; ++i) {
+    impressoes.append({QString("c%1.PRN").arg(i), "3|2024/03/05|1001|7|3|4|\r\n"});
+    impressoes.append({QString("v%1.PRN").arg(i), "1|2024/03/05|2001|1,2|S|N|\r\n"});
+  }
   int tratadas = 0, comErro = 0;
   double msOcupado = 0;
   // Counts the requests taken away and, while `repor`, writes them again; true when none is left.
