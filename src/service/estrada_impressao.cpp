@@ -1,14 +1,24 @@
 #include "service/estrada_impressao.h"
 
-#include "data/funcoes_log.h"
+#include <utility>
+
 #include "printing/conferencia_cartao.h"
 #include "printing/conferencia_mesa.h"
+#include "printing/impr_lancto.h"
+#include "printing/imprime_itens_por_depto.h"
+#include "printing/imprimir_depto.h"
 
-// Production tickets are not printed by this build yet: the request is kept as ".err" with its
-// EP010 line, to be dropped again once they are.
-bool EstradaImpressao::ImprLancto(const QString&, const QString&, const QString&, const QString&, bool, bool) {
-  GravarLog(QStringLiteral("ImprLancto | a impressão de produção não está disponível nesta versão"));
-  return false;
+// The item loading, then the production-screen queue, then the department distribution with one
+// production ticket per department slot.
+bool EstradaImpressao::ImprLancto(const QString& Tipo, const QString& Data, const QString& Controle,
+                                  const QString& Itens, bool Reimpressao, bool Venda) {
+  TEtapasImprLancto etapas;
+  etapas.ImprimirDepto = [](const QString& NomeTipoVenda, bool bVenda) {
+    TEtapasImprimirDepto depto;
+    depto.ImprimeItensPorDepto = ImprimeItensPorDepto;
+    ImprimirDepto(NomeTipoVenda, bVenda, depto);
+  };
+  return TImprLancto(std::move(etapas)).Executar(Tipo, Data, Controle, Itens, Reimpressao, Venda);
 }
 
 bool EstradaImpressao::ImprimirConferenciaMesa(const QString& Data, int VEN_CONTROLE, qint16 Pocket, qint16 Garcom,
