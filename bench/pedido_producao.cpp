@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "maquina.h"
 #include "data/funcoes_log.h"
 #include "data/md.h"
 #include "printing/impr_lancto.h"
@@ -63,6 +64,7 @@ double Percentil(std::vector<double> v, double p) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  ImprimirMaquina();
   PastaDeTeste pasta;
   QTemporaryDir portas;
   DefinirPastaLog(pasta.Caminho(QStringLiteral("log/")));
