@@ -1,6 +1,6 @@
 // The real program under the requests of a busy hour, killed in the middle of its work, and with
-// its database server gone and back: every request answered once, no work of a dead copy left
-// behind, nothing committed lost.
+// its database server gone and back: every request answered or handled once, no work of a dead
+// copy left behind, no print request and nothing committed lost.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -185,9 +185,66 @@ TEST_F(Carga, EveryLockRemoteStatementAndProbeIsAnsweredOnce) {
   EXPECT_TRUE(MesasLivres(kMesas)) << "a lock is still held";
 }
 
+// `quantas` requests of the point of sale, of every kind in turn, on the demo data, written aside
+// and then moved into the folder at once.
+QStringList SoltarImpressoes(const QString& pasta, int quantas) {
+  static const char* const kModelos[] = {
+      "2|2024/03/05|1001|1,2,3,4,|N|S|",  // table 12
+      "6|2024/03/05|1002|1,2,3,|N|S|",    // card 101
+      "1|2024/03/05|1003|1,2,|N|S|",      // counter sale
+      "1|2024/03/05|2001|1,2,|N|N|",      // pre-sale
+      "2|2024/03/05|1001|1,|S|S|",        // reprint
+      "3|2024/03/05|1001|5|3|2|",         // table pre-bill
+      "4|2024/03/05|101|1||",             // card pre-bill
+      "5|2024/03/05|1001|",               // another type
+  };
+  QStringList nomes;
+  for (int i = 0; i < quantas; ++i) {
+    const QString nome = QString("I%1.PRN").arg(i, 3, 10, QChar(u'0'));
+    GravarArquivo(pasta + nome + ".part", kModelos[i % std::size(kModelos)]);
+    nomes << nome;
+  }
+  for (const QString& nome : nomes) QFile::rename(pasta + nome + ".part", pasta + nome);
+  return nomes;
+}
+
+TEST_F(Carga, PrintRequestsOfEveryKindAreEachHandledOnceWhileTheLocksAreAnswered) {
+  constexpr int kMesas = 20;
+  constexpr int kImpressoes = 200;
+  InstalarNoServidorDeTeste("impressoes", {ScriptMesas(kMesas)}, 1);
+  Iniciar();
+  EsperarPronto();
+
+  const QStringList impressoes = SoltarImpressoes(requisicoes, kImpressoes);
+  Garcons garcons(requisicoes, kMesas, "impressoes");
+  Trabalhar(garcons);
+  EXPECT_TRUE(garcons.Terminou()) << "unanswered: " << garcons.Pendentes().join(", ").toStdString();
+  EXPECT_EQ(garcons.Erros(), QStringList());
+
+  QElapsedTimer relogio;
+  relogio.start();
+  while (!QDir(requisicoes).entryList({"*.PRN"}, QDir::Files).isEmpty() && relogio.elapsed() < 100000) QThread::msleep(100);
+  ASSERT_EQ(QDir(requisicoes).entryList({"*.PRN"}, QDir::Files), QStringList())
+      << "print requests not handled; the log ends with:\n" << Log().right(3000).toStdString();
+
+  const QString log = Log();
+  const QString rastros = pasta.Raiz() + "/c/QuorinWin/Log/LogMobileExt/";
+  for (const QString& nome : impressoes) {
+    EXPECT_EQ(log.count("Arquivo = " + nome), 1) << nome.toStdString() << " not handled exactly once";
+    EXPECT_TRUE(QFile::exists(rastros + "log_" + nome + ".txt")) << "no trace of " << nome.toStdString();
+  }
+  EXPECT_EQ(Contar("select count(*) from (select 1 as N from TRP group by LOJ_CODIGO, TRP_CODIGO, TRP_SEQAUX, CAI_DATA, "
+                   "VEN_CONTROLE, TRP_TIPOVENDA, TRP_CTRLVENDA, TRP_CODPRODUTO, VIT_NUMLANCTO having count(*) > 1)"),
+            0)
+      << "production-screen rows doubled";
+  EXPECT_FALSE(LerArquivo(impressoras + "caixa.txt").isEmpty()) << "no pre-bill on the receipt printer's port";
+  EXPECT_EQ(ComDescricao("impressoes"), kMesas);
+  EXPECT_TRUE(MesasLivres(kMesas)) << "a lock is still held";
+}
+
 TEST_F(Carga, KilledCopyLeavesNoUncommittedWorkAndTheNextCopyLocksAgain) {
   constexpr int kMesas = 6;
-  InstalarNoServidorDeTeste("morte", {ScriptMesas(kMesas)});
+  InstalarNoServidorDeTeste("morte", {ScriptMesas(kMesas)}, 1);
   Iniciar();
   EsperarPronto();
   // Pocket 5 holds every table, half with its statement committed at once, half still pending.
@@ -201,6 +258,17 @@ TEST_F(Carga, KilledCopyLeavesNoUncommittedWorkAndTheNextCopyLocksAgain) {
               Bytes("05|" + m + "|1|003|"));
   }
   ASSERT_FALSE(MesasLivres(kMesas)) << "the locks do not hold";
+  // A table pre-bill caught in the middle: taken by the print thread while the point of sale still
+  // writes it.
+  QFile escrita(requisicoes + "K.PRN");
+  ASSERT_TRUE(escrita.open(QIODevice::WriteOnly));
+  escrita.write("3|2024/03/05|1001|");
+  escrita.flush();
+  QElapsedTimer relogio;
+  relogio.start();
+  while (!Log().contains("Arquivo = K.PRN") && relogio.elapsed() < 20000) QThread::msleep(20);
+  ASSERT_TRUE(Log().contains("Arquivo = K.PRN")) << "the print thread did not take the request";
+  QThread::msleep(300);
 
   ASSERT_EQ(::kill(static_cast<pid_t>(processo.processId()), SIGKILL), 0);
   ASSERT_TRUE(processo.waitForFinished(30000));
@@ -210,9 +278,20 @@ TEST_F(Carga, KilledCopyLeavesNoUncommittedWorkAndTheNextCopyLocksAgain) {
   EXPECT_EQ(ComDescricao("pendente"), 0) << "uncommitted work of the killed copy";
   EXPECT_EQ(ComDescricao("gravado"), kMesas / 2) << "committed work lost";
 
-  // The next copy starts over the killed one's marker and locks the same tables for other pockets.
+  EXPECT_TRUE(QFile::exists(requisicoes + "K.PRN")) << "the request the killed copy was printing is lost";
+
+  // The next copy starts over the killed one's marker, prints that request once its printer takes
+  // bytes again, and locks the same tables for other pockets.
+  escrita.write("5|3|2|");
+  escrita.close();
   Iniciar();
   EsperarPronto();
+  relogio.restart();
+  while (QFile::exists(requisicoes + "K.PRN") && relogio.elapsed() < 30000) QThread::msleep(50);
+  EXPECT_FALSE(QFile::exists(requisicoes + "K.PRN")) << "the request left behind is not handled";
+  EXPECT_FALSE(QFile::exists(requisicoes + "K.err"));
+  EXPECT_EQ(Log().count("Arquivo = K.PRN"), 2) << "taken once by each copy";
+  EXPECT_FALSE(LerArquivo(impressoras + "caixa.txt").isEmpty()) << "no pre-bill on the receipt printer's port";
   for (int i = 0; i < kMesas; ++i) {
     const QString m = Num(kPrimeiraMesa + i, 10);
     EXPECT_EQ(Pedir("t.LCK", ("1 06 " + m + " 1 003\r\n").toUtf8(), "T.RET"), Bytes("1|06|" + m + "|1|003|"));
@@ -223,7 +302,7 @@ TEST_F(Carga, ServerGoneTakesTheRestartPathAndTheNextCopyFindsTheCommittedWork) 
   constexpr int kMesas = 30;
   ServidorProprio servidor;
   const QString conexao = banco_teste::Criar("parado", {banco_teste::DadosDemo(), ScriptMesas(kMesas)});
-  Instalar(servidor.Endereco(), servidor.CopiaDe(conexao, "Quorin.fdb"));
+  Instalar(servidor.Endereco(), servidor.CopiaDe(conexao, "Quorin.fdb"), 1);
   const QString reiniciado = pasta.Caminho("reiniciado");
   GravarArquivo(pasta.Caminho("programa/reiniciar_gerenciador_mobile.bat"), ("touch '" + reiniciado + "'\n").toUtf8());
   Iniciar();
@@ -233,6 +312,9 @@ TEST_F(Carga, ServerGoneTakesTheRestartPathAndTheNextCopyFindsTheCommittedWork) 
   Garcons antes(requisicoes, kMesas, "antes");
   Trabalhar(antes, 1000);
   servidor.Parar();
+  // Pre-bills asked for while the server is gone.
+  for (int i = 0; i < 6; ++i)
+    GravarArquivo(requisicoes + QString("F%1.PRN").arg(i), i % 2 == 0 ? "3|2024/03/05|1001|5|3|2|" : "4|2024/03/05|101|1||");
   Trabalhar(antes, 10000);
   ASSERT_TRUE(processo.waitForFinished(30000)) << "the program did not end after losing its server";
   EXPECT_EQ(processo.exitStatus(), QProcess::NormalExit);
@@ -246,6 +328,12 @@ TEST_F(Carga, ServerGoneTakesTheRestartPathAndTheNextCopyFindsTheCommittedWork) 
   Iniciar();
   EsperarPronto();
   EXPECT_TRUE(EsperarMesasLivres(kMesas)) << "the server kept the dead copy's locks";
+  QElapsedTimer relogio;
+  relogio.start();
+  while (!QDir(requisicoes).entryList({"*.PRN"}, QDir::Files).isEmpty() && relogio.elapsed() < 60000) QThread::msleep(100);
+  EXPECT_EQ(QDir(requisicoes).entryList({"*.PRN", "*.err"}, QDir::Files), QStringList())
+      << "pre-bills asked for while the server was gone are lost or failed";
+  EXPECT_FALSE(LerArquivo(impressoras + "caixa.txt").isEmpty()) << "no pre-bill on the receipt printer's port";
   EXPECT_GE(ComDescricao("antes"), confirmadas) << "work committed before the server went is lost";
 
   for (const QString& nome : RestoNaPasta()) QFile::remove(requisicoes + nome);

@@ -26,19 +26,19 @@ class ProgramaReal : public ::testing::Test {
  protected:
   // The installation's database on the test server ("<server>:\QuorinWin\Dados\Quorin.fdb" is its
   // alias there), made from the schema, the demo data and `scripts`.
-  void InstalarNoServidorDeTeste(const QString& nome, const QStringList& scripts = {}) {
+  void InstalarNoServidorDeTeste(const QString& nome, const QStringList& scripts = {}, int pdv = 4) {
     QStringList todos{banco_teste::DadosDemo()};
     todos << scripts;
     const QString conexao = banco_teste::Criar(nome, todos);
     const QString destino = qEnvironmentVariable("QUORIN_TEST_DATA") + "/Quorin.fdb";
     QFile::remove(destino);
     ASSERT_TRUE(QFile::copy(conexao.mid(conexao.indexOf(u':') + 1), destino));
-    Instalar(banco_teste::Servidor(), banco_teste::Servidor() + ":" + destino);
+    Instalar(banco_teste::Servidor(), banco_teste::Servidor() + ":" + destino, pdv);
   }
 
   // The program in a folder of its own with its Quorin.Ini naming `servidor`; `banco` is the
   // outside connection's name of the same database.
-  void Instalar(const QString& servidor, const QString& banco_) {
+  void Instalar(const QString& servidor, const QString& banco_, int pdv = 4) {
     banco = banco_;
     const QString programa = pasta.Caminho("programa");
     QDir().mkpath(programa);
@@ -46,9 +46,11 @@ class ProgramaReal : public ::testing::Test {
     ASSERT_TRUE(QFile::copy(QUORIN_EXECUTABLE, executavel));
     QFile(executavel).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     GravarArquivo(programa + "/Quorin.Ini", "[Configuracoes]\r\nServidor=" + servidor.toUtf8() + "\r\nLojaPadrao=1\r\n");
-    GravarArquivo(pasta.Raiz() + "/c/QuorinWin/PDVQuorin/PDVQuorin.INI", "[Configuracoes]\r\nNumPDV=4\r\n");
+    GravarArquivo(pasta.Raiz() + "/c/QuorinWin/PDVQuorin/PDVQuorin.INI", "[Configuracoes]\r\nNumPDV=" + QByteArray::number(pdv) + "\r\n");
     requisicoes = pasta.Raiz() + "/c/quorinwin/Arquivos/";
     QDir().mkpath(requisicoes);
+    impressoras = pasta.Raiz() + "/c/QuorinWin/Impressoras/";  // where the demo printers' ports are
+    QDir().mkpath(impressoras);
   }
 
   void TearDown() override {
@@ -108,5 +110,6 @@ class ProgramaReal : public ::testing::Test {
   QString banco;
   QString executavel;
   QString requisicoes;
+  QString impressoras;
   QProcess processo;
 };
