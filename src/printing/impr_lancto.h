@@ -8,13 +8,16 @@
 #include <functional>
 
 #include "printing/enviar_trp.h"
+#include "printing/imprimir_depto.h"
 
 // The later steps of the road, given by whoever builds the road.
 struct TEtapasImprLancto {
   // Queues the loaded items for the production screens (the production-screen queue unless replaced).
   std::function<void()> EnviarTRP = ::EnviarTRP;
-  // Distributes the loaded items to the department printers and prints them.
-  std::function<void(const QString& NomeTipoVenda, bool Venda)> ImprimirDepto;
+  // Distributes the loaded items to the department printers and prints them (the department
+  // distribution with the production tickets unless replaced).
+  std::function<void(const QString& NomeTipoVenda, bool Venda)> ImprimirDepto =
+      [](const QString& NomeTipoVenda, bool Venda) { ::ImprimirDepto(NomeTipoVenda, Venda, TEtapasImprimirDepto{}); };
 };
 
 class TImprLancto {

@@ -9,14 +9,15 @@
 #include <map>
 
 #include "printing/cupom_producao.h"
+#include "printing/imprime_itens_por_depto.h"
 
 struct TEtapasImprimirDepto {
   // The production ticket of one slot, in slot order: its department code, its item list, the print
   // control number, the sale-type name and the sale flag. Reports whether the slot's tickets printed
-  // and which items they printed.
+  // and which items they printed (the production ticket unless replaced).
   std::function<ResultadoTicketProducao(const QString& Departamento, const QString& ListaItens,
                                         int ControleImpressao, const QString& NomeTipoVenda, bool Venda)>
-      ImprimeItensPorDepto;
+      ImprimeItensPorDepto = ::ImprimeItensPorDepto;
 };
 
 // NomeTipoVenda: the sale-type name of the item loading; Venda: a request of type 1 is a counter

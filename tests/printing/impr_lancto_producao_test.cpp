@@ -1,0 +1,87 @@
+// The print road from a request's values to the production tickets: the demo's table sale loaded,
+// queued for the production screens, distributed to the kitchen, the bar and the dispatch copy,
+// printed on file ports and marked printed; a dead printer keeps its items for another try.
+#include <QFile>
+
+#include "data/tabelas_impressao.h"
+#include "printing/impr_lancto.h"
+#include "printing/saida_impressora.h"
+#include "support/arquivos_teste.h"
+#include "support/janela_gravada.h"
+#include "support/md_global_teste.h"
+
+namespace {
+
+class RodaProducao : public MDGlobalTeste {
+ protected:
+  QStringList ScriptsExtras() const override { return {banco_teste::DadosDemo()}; }
+
+  void SetUp() override {
+    MDGlobalTeste::SetUp();
+    md->iLOJ_CODIGO = 1;
+    md->iPDV_CODIGO = 1;
+    md->CarregarConfiguracoes();
+    md->CriarTabelasMemoria();
+    DefinirEsperaImpressao([](int) {});
+    for (const auto& [impressora, nome] : {std::pair{1, "cozinha"}, {2, "bar"}, {4, "expedicao"}}) {
+      Porta(impressora, pasta.Caminho(QString(nome) + ".txt"));
+    }
+  }
+  void TearDown() override {
+    DefinirEsperaImpressao(nullptr);
+    MDGlobalTeste::TearDown();
+  }
+
+  void Porta(int impressora, const QString& porta) {
+    ExecutarNoOutro(QString("update RELIMPRPDV set IMP_PORTA = '%1' where IMP_CODIGO = %2").arg(porta).arg(impressora));
+  }
+  QString Impresso(const char* nome) {
+    QFile f(pasta.Caminho(QString(nome) + ".txt"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+  }
+  QString Marcados() {
+    outroTransacao = std::make_unique<FbTransacao>(outro);
+    TConsulta q(outro, *outroTransacao,
+                "select list(VIT_NUMLANCTO, ',') from (select VIT_NUMLANCTO from VENDAITEM where VEN_CONTROLE = 1001 "
+                "and VIT_IMPR = 'S' order by VIT_NUMLANCTO)");
+    q.Open();
+    const QString lista = q.FieldByName(q.NomesCampos().front()).AsString();
+    outroTransacao->Confirmar();
+    return lista;
+  }
+  bool Imprimir() {
+    return TImprLancto({}).Executar("2", "2024/03/05", "1001", "1,2,3,4,5,6,7,8,9,10", false, false);
+  }
+
+  PastaDeTeste pasta;
+  JanelaGravada janela;
+};
+
+TEST_F(RodaProducao, TableRequestIsQueuedPrintedPerDepartmentAndMarked) {
+  ASSERT_TRUE(Imprimir()) << janela.Memo().join('\n').toStdString();
+  EXPECT_TRUE(Impresso("cozinha").contains("PICANHA NA CHAPA"));
+  EXPECT_TRUE(Impresso("cozinha").contains("X-BURGUER"));
+  EXPECT_FALSE(Impresso("cozinha").contains("CAIPIRINHA"));
+  EXPECT_TRUE(Impresso("bar").contains("CAIPIRINHA"));
+  EXPECT_TRUE(Impresso("expedicao").contains("PICANHA NA CHAPA"));  // the kitchen's control copy
+  EXPECT_EQ(Marcados(), "1,2,3,4,5,6,7,8,9,10");
+  EXPECT_GT(ContarNoOutro("select count(*) from TRP where VEN_CONTROLE = 1001"), 0);
+}
+
+TEST_F(RodaProducao, DeadPrinterKeepsItsItemsUnprintedWhileTheOthersPrint) {
+  Porta(2, "/nonexistent/quorin/bar.txt");
+  EXPECT_FALSE(Imprimir());
+  EXPECT_TRUE(Impresso("cozinha").contains("PICANHA NA CHAPA"));
+  // The bar's items (3 and the cancelled 5) stay unprinted; the others are marked.
+  EXPECT_EQ(Marcados(), "1,2,4,6,7,8,9,10");
+  EXPECT_TRUE(MainLog().contains("EP008 ImprimirDepto - Erro: ")) << MainLog().toStdString();
+  // Another try prints only what is left.
+  Porta(2, pasta.Caminho("bar.txt"));
+  QFile::remove(pasta.Caminho("cozinha.txt"));
+  ASSERT_TRUE(Imprimir());
+  EXPECT_TRUE(Impresso("bar").contains("CAIPIRINHA"));
+  EXPECT_EQ(Impresso("cozinha"), "");
+  EXPECT_EQ(Marcados(), "1,2,3,4,5,6,7,8,9,10");
+}
+
+}  // namespace
