@@ -41,9 +41,10 @@ QStringList NomesDoProcesso(const QString& pid) {
 }
 
 // The processes IniciarComando started and nobody has waited for yet. Each leads a session and a
-// process group of its own, which holds the command the shell runs.
-std::mutex mutexIniciados;
-std::set<IdProcesso> iniciados;
+// process group of its own, which holds the command the shell runs. Never destroyed: a detached
+// reaper (FecharProcesso) may still use them while the program's statics go at its end.
+std::mutex& mutexIniciados = *new std::mutex;
+std::set<IdProcesso>& iniciados = *new std::set<IdProcesso>;
 
 bool FoiIniciado(IdProcesso processo) {
   std::lock_guard<std::mutex> trava(mutexIniciados);
