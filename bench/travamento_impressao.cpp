@@ -2,8 +2,8 @@
 // installation against the private server of scripts/fbserver, lock and unlock requests dropped one
 // at a time (each at a random moment of the lock thread's pause) and timed from their appearance to
 // their reply, in phases that take turns: one with the request folder free of print requests, one
-// with six print requests kept waiting in it all the time (table pre-bills and a pre-sale's
-// production reprints), so that the print thread handles one after the other and holds the data module while it
+// with six print requests kept waiting in it all the time (table pre-bills and production reprints
+// of the table's five items), so that the print thread handles one after the other and holds the data module while it
 // prints. Turn about, so that a noisy moment of the machine falls on both kinds of phase alike.
 //   QUORIN_FB_SERVER, QUORIN_DB_PASSWORD, QUORIN_TEST_DATA as for the tests.
 //   bench_travamento_impressao [phases]   (20 by default, half of them busy)
@@ -50,9 +50,9 @@ int main(int argc, char** argv) {
   QList<QPair<QString, QByteArray>> impressoes;
   for (int i = 0; i < 3; ++i) {
     impressoes.append({QString("c%1.PRN").arg(i), "3|2024/03/05|1001|7|3|4|\r\n"});
-    impressoes.append({QString("v%1.PRN").arg(i), "1|2024/03/05|2001|1,2|S|N|\r\n"});
+    impressoes.append({QString("v%1.PRN").arg(i), "2|2024/03/05|1001|1,2,3,4,5|S|N|\r\n"});
   }
-  int tratadas = 0, comErro = 0;
+  int tratadas = 0, tratadasNasFases = 0, comErro = 0;
   double msOcupado = 0;
   // Counts the requests taken away and, while `repor`, writes them again; true when none is left.
   const auto Repor = [&](bool repor) {
@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
   for (int f = 0; f < fases && programa.Rodando(); ++f) {
     const bool imprimindo = f % 2 == 1;
     if (imprimindo) Repor(true);
+    const int antes = tratadas;
     fase.start();
     for (int operacao : {1, 2}) {
       for (int i = 0; i < kMesas; ++i) {
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
     }
     if (imprimindo) {
       msOcupado += double(fase.elapsed());
+      tratadasNasFases += tratadas - antes;
       // Lets the print thread take what is left, so that the next free phase is free.
       QElapsedTimer espera;
       espera.start();
@@ -124,7 +126,7 @@ int main(int argc, char** argv) {
   std::printf("%d phases of %d locks and %d unlocks each, turn about; requests unanswered in 20 s: %d\n", fases, kMesas,
               kMesas, semResposta);
   std::printf("print requests handled in the busy phases: %d (%.1f per second), %d of them failed (.err)\n", tratadas,
-              1000.0 * tratadas / std::max(1.0, msOcupado), comErro);
+              1000.0 * tratadasNasFases / std::max(1.0, msOcupado), comErro);
   std::printf("lock latency, print thread idle: median %8.1f ms  p99 %8.1f ms  (n=%zu)\n", l.mediana, l.p99, livre.size());
   std::printf("lock latency, print thread busy: median %8.1f ms  p99 %8.1f ms  (n=%zu)\n", o.mediana, o.p99,
               ocupado.size());
