@@ -38,10 +38,14 @@ class Garcons {
   Garcons(const QString& pasta, int mesas, QString descricao)
       : pasta_(pasta), mesas_(mesas), descricao_(std::move(descricao)) {}
 
-  // One step: the next table starts, answered requests are checked and their next ones dropped.
+  // One step: the next table starts, answered requests are checked and their next ones dropped. A
+  // probe comes with every step while the tables are worked; once they are done the steps only wait
+  // for the replies still out.
   void Passo() {
-    GravarArquivo(pasta_ + QString("p%1.TST").arg(sondas_), "");
-    esperados_.insert(QString("p%1.RET").arg(sondas_++), QByteArray());
+    if (iniciadas_ < mesas_ || MesasPendentes()) {
+      GravarArquivo(pasta_ + QString("p%1.TST").arg(sondas_), "");
+      esperados_.insert(QString("p%1.RET").arg(sondas_++), QByteArray());
+    }
     if (iniciadas_ < mesas_) Travar(kPrimeiraMesa + iniciadas_++);
     for (auto it = esperados_.begin(); it != esperados_.end();) {
       const QString caminho = pasta_ + it.key();
@@ -79,6 +83,13 @@ class Garcons {
 
  private:
   static int Pocket(int mesa) { return mesa % 9 + 1; }
+
+  // A reply of a table's request (not a probe's) is still out.
+  bool MesasPendentes() const {
+    for (auto it = esperados_.cbegin(); it != esperados_.cend(); ++it)
+      if (!it.key().startsWith(u'p')) return true;
+    return false;
+  }
 
   void Soltar(const QString& nome, const QByteArray& linha, const QString& retorno, const QString& resposta) {
     GravarArquivo(pasta_ + nome, linha);
