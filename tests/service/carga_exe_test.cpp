@@ -3,10 +3,17 @@
 // copy left behind, no print request and nothing committed lost.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QMap>
+#include <atomic>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "service/programa_real_teste.h"
 #include "support/servidor_proprio.h"
@@ -131,6 +138,60 @@ class Garcons {
   QStringList respondidos_;
 };
 
+// The department printers' ports as pipes read by the test: a file port is rewritten by every
+// ticket, a pipe keeps them all, in the order they came, across copies of the program.
+class PortasEscutadas {
+ public:
+  PortasEscutadas(const QString& pasta, const QStringList& nomes) {
+    for (const QString& nome : nomes) {
+      const QByteArray caminho = (pasta + nome + ".txt").toLocal8Bit();
+      ::unlink(caminho.constData());
+      if (::mkfifo(caminho.constData(), 0666) != 0) continue;
+      fds_[nome] = ::open(caminho.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    }
+    leitor_ = std::thread([this] {
+      while (!parar_) {
+        Ler();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    });
+  }
+  ~PortasEscutadas() {
+    parar_ = true;
+    leitor_.join();
+    for (const auto& [nome, fd] : fds_) ::close(fd);
+  }
+  bool Abertas() const {
+    for (const auto& [nome, fd] : fds_)
+      if (fd < 0) return false;
+    return fds_.size() == 3;
+  }
+  // Everything the port took so far.
+  QString Recebido(const QString& nome) {
+    Ler();
+    std::lock_guard trava(mutex_);
+    return DeAnsi(recebido_[nome]);
+  }
+
+ private:
+  void Ler() {
+    std::lock_guard trava(mutex_);
+    for (const auto& [nome, fd] : fds_) {
+      char bloco[4096];
+      ssize_t n;
+      while (fd >= 0 && (n = ::read(fd, bloco, sizeof bloco)) > 0) recebido_[nome].append(bloco, n);
+    }
+  }
+
+  std::map<QString, int> fds_;
+  std::map<QString, QByteArray> recebido_;
+  std::mutex mutex_;
+  std::atomic<bool> parar_{false};
+  std::thread leitor_;
+};
+
+const QStringList kDepartamentos{"cozinha", "bar", "expedicao"};
+
 class Carga : public ProgramaReal {
  protected:
   // Steps every 50 ms until the handhelds are done (at most `limite` ms).
@@ -219,10 +280,20 @@ QStringList SoltarImpressoes(const QString& pasta, int quantas) {
   return nomes;
 }
 
+// The items the production requests above name, still unprinted.
+const char* const kItensNaoImpressos[] = {
+    "select count(*) from VENDAITEM where VEN_CONTROLE = 1001 and VIT_NUMLANCTO between 1 and 4 and VIT_IMPR <> 'S'",
+    "select count(*) from VENDAITEM where VEN_CONTROLE = 1002 and VIT_NUMLANCTO between 1 and 3 and VIT_IMPR <> 'S'",
+    "select count(*) from VENDAITEM where VEN_CONTROLE = 1003 and VIT_NUMLANCTO between 1 and 2 and VIT_IMPR <> 'S'",
+    "select count(*) from PREVENDAITEM where PRV_CONTROLE = 2001 and PVI_NUMLANCTO between 1 and 2 and PVI_IMPR <> 'S'",
+};
+
 TEST_F(Carga, PrintRequestsOfEveryKindAreEachHandledOnceWhileTheLocksAreAnswered) {
   constexpr int kMesas = 20;
   constexpr int kImpressoes = 200;
   InstalarNoServidorDeTeste("impressoes", {ScriptMesas(kMesas)}, 1);
+  PortasEscutadas portas(impressoras, kDepartamentos);
+  ASSERT_TRUE(portas.Abertas());
   Iniciar();
   EsperarPronto();
 
@@ -249,6 +320,27 @@ TEST_F(Carga, PrintRequestsOfEveryKindAreEachHandledOnceWhileTheLocksAreAnswered
             0)
       << "production-screen rows doubled";
   EXPECT_FALSE(LerArquivo(impressoras + "caixa.txt").isEmpty()) << "no pre-bill on the receipt printer's port";
+  EXPECT_EQ(QDir(requisicoes).entryList({"*.err"}, QDir::Files), QStringList()) << "print requests failed";
+  for (const char* naoImpressos : kItensNaoImpressos) EXPECT_EQ(Contar(naoImpressos), 0) << naoImpressos;
+  // One ticket per department of each sale's first request, the kitchen's copied to the dispatch,
+  // and one more of the table's first item for each of the 25 reprints; nothing printed twice.
+  struct Tickets {
+    const char* porta;
+    const char* cabecalho;
+    int quantos;
+  };
+  const Tickets esperados[] = {
+      {"cozinha", "MESA: 12-VARANDA CTRL: 501", 26}, {"cozinha", "CARTAO: 101 CTRL: 701", 1},
+      {"cozinha", "BALCAO: 57", 1},                  {"cozinha", "PRE-VENDA: 777", 1},
+      {"bar", "MESA: 12-VARANDA CTRL: 501", 1},      {"bar", "CARTAO: 101 CTRL: 701", 1},
+      {"bar", "BALCAO: 57", 0},                      {"bar", "PRE-VENDA: 777", 1},
+      {"expedicao", "MESA: 12-VARANDA CTRL: 501", 26}, {"expedicao", "CARTAO: 101 CTRL: 701", 1},
+      {"expedicao", "BALCAO: 57", 1},                {"expedicao", "PRE-VENDA: 777", 1},
+  };
+  for (const Tickets& t : esperados)
+    EXPECT_EQ(portas.Recebido(t.porta).count(t.cabecalho), t.quantos) << t.porta << ": " << t.cabecalho;
+  EXPECT_EQ(portas.Recebido("cozinha").count("PICANHA NA CHAPA"), 27) << "table items 26 times, the pre-sale's once";
+  EXPECT_EQ(portas.Recebido("bar").count("CAIPIRINHA DE LIMAO"), 2) << "the table's and the pre-sale's, once each";
   EXPECT_EQ(ComDescricao("impressoes"), kMesas);
   EXPECT_TRUE(MesasLivres(kMesas)) << "a lock is still held";
 }
@@ -307,6 +399,53 @@ TEST_F(Carga, KilledCopyLeavesNoUncommittedWorkAndTheNextCopyLocksAgain) {
     const QString m = Num(kPrimeiraMesa + i, 10);
     EXPECT_EQ(Pedir("t.LCK", ("1 06 " + m + " 1 003\r\n").toUtf8(), "T.RET"), Bytes("1|06|" + m + "|1|003|"));
   }
+}
+
+TEST_F(Carga, KilledCopyLeavesItsHeldProductionRequestToTheNextWhichPrintsOnlyWhatIsUnprinted) {
+  InstalarNoServidorDeTeste("morte_producao", {}, 1);
+  PortasEscutadas portas(impressoras, kDepartamentos);
+  ASSERT_TRUE(portas.Abertas());
+  Iniciar();
+  EsperarPronto();
+  // The table's first two kitchen items print and are marked.
+  GravarArquivo(requisicoes + "A.PRN", "2|2024/03/05|1001|1,2,|N|S|");
+  QElapsedTimer relogio;
+  relogio.start();
+  while (QFile::exists(requisicoes + "A.PRN") && relogio.elapsed() < 30000) QThread::msleep(50);
+  ASSERT_FALSE(QFile::exists(requisicoes + "A.PRN")) << Log().right(3000).toStdString();
+  ASSERT_EQ(Contar("select count(*) from VENDAITEM where VEN_CONTROLE = 1001 and VIT_NUMLANCTO in (1, 2) and VIT_IMPR = 'S'"), 2);
+  const QString cozinhaAntes = portas.Recebido("cozinha");
+  ASSERT_EQ(cozinhaAntes.count("PICANHA NA CHAPA"), 1);
+  ASSERT_EQ(cozinhaAntes.count("FILE A PARMEGIANA"), 1);
+
+  // The whole table asked for while the point of sale still writes the request; the copy dies.
+  QFile escrita(requisicoes + "K.PRN");
+  ASSERT_TRUE(escrita.open(QIODevice::WriteOnly));
+  escrita.write("2|2024/03/05|1001|");
+  escrita.flush();
+  relogio.restart();
+  while (!Log().contains("Arquivo = K.PRN") && relogio.elapsed() < 20000) QThread::msleep(20);
+  ASSERT_TRUE(Log().contains("Arquivo = K.PRN")) << "the print thread did not take the request";
+  QThread::msleep(300);
+  ASSERT_EQ(::kill(static_cast<pid_t>(processo.processId()), SIGKILL), 0);
+  ASSERT_TRUE(processo.waitForFinished(30000));
+  EXPECT_TRUE(QFile::exists(requisicoes + "K.PRN")) << "the request the killed copy held is lost";
+  EXPECT_EQ(portas.Recebido("cozinha"), cozinhaAntes) << "the killed copy printed the held request";
+
+  // The next copy prints only the items not yet printed: the bar's drink, nothing of the kitchen.
+  escrita.write("1,2,3,4|N|S|");
+  escrita.close();
+  Iniciar();
+  EsperarPronto();
+  relogio.restart();
+  while (QFile::exists(requisicoes + "K.PRN") && relogio.elapsed() < 30000) QThread::msleep(50);
+  EXPECT_FALSE(QFile::exists(requisicoes + "K.PRN")) << "the request left behind is not handled";
+  EXPECT_FALSE(QFile::exists(requisicoes + "K.err"));
+  EXPECT_EQ(Log().count("Arquivo = K.PRN"), 2) << "taken once by each copy";
+  EXPECT_EQ(portas.Recebido("cozinha"), cozinhaAntes) << "kitchen items printed again";
+  EXPECT_EQ(portas.Recebido("bar").count("CAIPIRINHA DE LIMAO"), 1);
+  EXPECT_EQ(portas.Recebido("bar").count("MESA: 12-VARANDA CTRL: 501"), 1);
+  EXPECT_EQ(Contar("select count(*) from VENDAITEM where VEN_CONTROLE = 1001 and VIT_NUMLANCTO between 1 and 4 and VIT_IMPR <> 'S'"), 0);
 }
 
 TEST_F(Carga, ServerGoneTakesTheRestartPathAndTheNextCopyFindsTheCommittedWork) {
