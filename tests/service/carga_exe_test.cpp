@@ -238,6 +238,21 @@ class Carga : public ProgramaReal {
     return Contar("select count(*) from CADMESA where MES_DESCRICAO = '" + descricao + "'");
   }
 
+  // The point of sale finishes the request K.PRN a killed copy held; the next copy starts and
+  // handles it, without leaving it as failed.
+  void AcabarERetomar(QFile& escrita, const QByteArray& resto) {
+    escrita.write(resto);
+    escrita.close();
+    Iniciar();
+    EsperarPronto();
+    QElapsedTimer relogio;
+    relogio.start();
+    while (QFile::exists(requisicoes + "K.PRN") && relogio.elapsed() < 30000) QThread::msleep(50);
+    EXPECT_FALSE(QFile::exists(requisicoes + "K.PRN")) << "the request left behind is not handled";
+    EXPECT_FALSE(QFile::exists(requisicoes + "K.err"));
+    EXPECT_EQ(Log().count("Arquivo = K.PRN"), 2) << "taken once by each copy";
+  }
+
   QStringList RestoNaPasta() const { return QDir(requisicoes).entryList(QDir::Files, QDir::Name); }
 };
 
@@ -385,15 +400,7 @@ TEST_F(Carga, KilledCopyLeavesNoUncommittedWorkAndTheNextCopyLocksAgain) {
 
   // The next copy starts over the killed one's marker, prints that request once its printer takes
   // bytes again, and locks the same tables for other pockets.
-  escrita.write("5|3|2|");
-  escrita.close();
-  Iniciar();
-  EsperarPronto();
-  relogio.restart();
-  while (QFile::exists(requisicoes + "K.PRN") && relogio.elapsed() < 30000) QThread::msleep(50);
-  EXPECT_FALSE(QFile::exists(requisicoes + "K.PRN")) << "the request left behind is not handled";
-  EXPECT_FALSE(QFile::exists(requisicoes + "K.err"));
-  EXPECT_EQ(Log().count("Arquivo = K.PRN"), 2) << "taken once by each copy";
+  AcabarERetomar(escrita, "5|3|2|");
   EXPECT_FALSE(LerArquivo(impressoras + "caixa.txt").isEmpty()) << "no pre-bill on the receipt printer's port";
   for (int i = 0; i < kMesas; ++i) {
     const QString m = Num(kPrimeiraMesa + i, 10);
@@ -433,15 +440,7 @@ TEST_F(Carga, KilledCopyLeavesItsHeldProductionRequestToTheNextWhichPrintsOnlyWh
   EXPECT_EQ(portas.Recebido("cozinha"), cozinhaAntes) << "the killed copy printed the held request";
 
   // The next copy prints only the items not yet printed: the bar's drink, nothing of the kitchen.
-  escrita.write("1,2,3,4|N|S|");
-  escrita.close();
-  Iniciar();
-  EsperarPronto();
-  relogio.restart();
-  while (QFile::exists(requisicoes + "K.PRN") && relogio.elapsed() < 30000) QThread::msleep(50);
-  EXPECT_FALSE(QFile::exists(requisicoes + "K.PRN")) << "the request left behind is not handled";
-  EXPECT_FALSE(QFile::exists(requisicoes + "K.err"));
-  EXPECT_EQ(Log().count("Arquivo = K.PRN"), 2) << "taken once by each copy";
+  AcabarERetomar(escrita, "1,2,3,4|N|S|");
   EXPECT_EQ(portas.Recebido("cozinha"), cozinhaAntes) << "kitchen items printed again";
   EXPECT_EQ(portas.Recebido("bar").count("CAIPIRINHA DE LIMAO"), 1);
   EXPECT_EQ(portas.Recebido("bar").count("MESA: 12-VARANDA CTRL: 501"), 1);
