@@ -2,9 +2,11 @@
 // dispatch, which receives copies of the kitchen's items as its control department) through the
 // whole print road: item loading, production-screen queue, department distribution, three production
 // tickets to three file ports and the marking, against the private server of scripts/fbserver.
-// Prints the median and 99th percentile of the handling time, the statements sent per request, and
-// each statement text (numbers blanked) that a request sends more than once; with BENCH_LISTAR set,
-// every statement of one request in order.
+// Measured twice: reprints (every item printed again, the queue already holding its rows) and first
+// prints (the queue's rows written). Prints for each the median and 99th percentile of the handling
+// time, the statements sent per request, the statement texts one request sends more than once, and
+// the statement forms (numbers blanked) sent more than once; with BENCH_LISTAR set, every statement
+// of one request in order.
 //   QUORIN_FB_SERVER, QUORIN_DB_PASSWORD, QUORIN_TEST_DATA as for the tests.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -99,41 +101,58 @@ int main(int argc, char** argv) {
   TImprLancto road(etapas);
 
   const QString itens = QStringLiteral("1,2,3,4,5,6,7,8,9,10");
-  std::vector<double> tempos;
-  std::vector<std::size_t> contagens;
-  QMap<QString, int> repetidos;
-  int falhas = 0;
   const QRegularExpression numeros(QStringLiteral("\\d+"));
-  for (int i = 0; i < kPedidos + 10; ++i) {
-    comandos.clear();
-    DefinirObservadorComandos(&Registrar);
-    QElapsedTimer relogio;
-    relogio.start();
-    const bool ok = road.Executar("2", "2024/03/05", "3001", itens, true, false);
-    const double ms = static_cast<double>(relogio.nsecsElapsed()) / 1e6;
-    DefinirObservadorComandos(nullptr);
-    if (!ok) ++falhas;
-    if (i < 10) continue;  // warm-up
-    tempos.push_back(ms);
-    contagens.push_back(comandos.size());
-    if (i == 10 && qEnvironmentVariableIsSet("BENCH_LISTAR"))
-      for (const QString& c : comandos) std::printf("SQL %s\n", qUtf8Printable(c.simplified().left(110)));
-    if (i == 10) {
-      QMap<QString, int> formas;
-      for (const QString& c : comandos) ++formas[QString(c).replace(numeros, QStringLiteral("#")).simplified()];
-      for (auto it = formas.cbegin(); it != formas.cend(); ++it)
+  int falhas = 0;
+  // reimpressao: every request prints the items again; else each request is the sale's first print
+  // (the queue's rows and the printed marks undone before it, outside the timing).
+  const auto medir = [&](const char* titulo, bool reimpressao) {
+    std::vector<double> tempos;
+    std::vector<std::size_t> contagens;
+    QMap<QString, int> repetidos;
+    QMap<QString, int> formas;
+    msTickets = 0;
+    for (int i = 0; i < kPedidos + 10; ++i) {
+      if (!reimpressao) {
+        md.ExecutarSQL("DELETE FROM TRP", 3, kTransacaoPrincipal);
+        md.ExecutarSQL("UPDATE VENDAITEM SET VIT_IMPR = 'N', VIT_HRPRODUCAOINI = NULL WHERE VEN_CONTROLE = 3001", 3,
+                       kTransacaoPrincipal);
+      }
+      comandos.clear();
+      DefinirObservadorComandos(&Registrar);
+      QElapsedTimer relogio;
+      relogio.start();
+      const bool ok = road.Executar("2", "2024/03/05", "3001", itens, reimpressao, false);
+      const double ms = static_cast<double>(relogio.nsecsElapsed()) / 1e6;
+      DefinirObservadorComandos(nullptr);
+      if (!ok) ++falhas;
+      if (i < 10) continue;  // warm-up
+      tempos.push_back(ms);
+      contagens.push_back(comandos.size());
+      if (i != 10) continue;
+      if (qEnvironmentVariableIsSet("BENCH_LISTAR"))
+        for (const QString& c : comandos) std::printf("SQL %s\n", qUtf8Printable(c.simplified().left(400)));
+      QMap<QString, int> textos;
+      for (const QString& c : comandos) {
+        ++textos[c.simplified()];
+        ++formas[QString(c).replace(numeros, QStringLiteral("#")).simplified()];
+      }
+      for (auto it = textos.cbegin(); it != textos.cend(); ++it)
         if (it.value() > 1) repetidos.insert(it.key(), it.value());
     }
-  }
-
-  std::vector<double> n(contagens.begin(), contagens.end());
-  std::printf("print request of 10 items, 3 departments, 3 file ports: %d requests, %d failed\n", kPedidos, falhas);
-  std::printf("  handling time: median %.2f ms, p99 %.2f ms\n", Percentil(tempos, 0.5), Percentil(tempos, 0.99));
-  std::printf("  of which in the production tickets: %.2f ms on average\n", msTickets / (kPedidos + 10));
-  std::printf("  statements per request: %.0f\n", Percentil(n, 0.5));
-  std::printf("  statements sent more than once in one request (numbers as #):\n");
-  for (auto it = repetidos.cbegin(); it != repetidos.cend(); ++it)
-    std::printf("    %3d x %s\n", it.value(), qUtf8Printable(it.key().left(150)));
+    std::vector<double> n(contagens.begin(), contagens.end());
+    std::printf("%s: %d requests of 10 items, 3 departments, 3 file ports\n", titulo, kPedidos);
+    std::printf("  handling time: median %.2f ms, p99 %.2f ms\n", Percentil(tempos, 0.5), Percentil(tempos, 0.99));
+    std::printf("  of which in the production tickets: %.2f ms on average\n", msTickets / (kPedidos + 10));
+    std::printf("  statements per request: %.0f\n", Percentil(n, 0.5));
+    std::printf("  statements sent more than once with the same text: %s\n", repetidos.isEmpty() ? "none" : "");
+    for (auto it = repetidos.cbegin(); it != repetidos.cend(); ++it)
+      std::printf("    %3d x %s\n", it.value(), qUtf8Printable(it.key().left(150)));
+    std::printf("  statement forms sent more than once (numbers as #):\n");
+    for (auto it = formas.cbegin(); it != formas.cend(); ++it)
+      if (it.value() > 1) std::printf("    %3d x %s\n", it.value(), qUtf8Printable(it.key().left(150)));
+  };
+  medir("reprints", true);
+  medir("first prints", false);
   md.FinalizarTransacoesDoPool();
   MD = nullptr;
   return falhas == 0 ? 0 : 1;

@@ -4,6 +4,7 @@
 
 #include "data/janelas.h"
 #include "data/md.h"
+#include "printing/memoria_requisicao.h"
 
 namespace {
 
@@ -34,14 +35,17 @@ QString Parceiros(int TRP_CODIGO, quint8 transacao) {
 }  // namespace
 
 bool PossuiBalanceamentoTRP(int TRP_CODIGO, int Transacao) {
-  std::unique_ptr<TConsulta> q;
   GravaLogAux("Cons Trp Balan");
-  MD->Consultar(QString("SELECT COUNT(*) AS QTDE FROM CADTRPBALANCEAMENTO WHERE LOJ_CODIGO = 1 AND TRP_CODIGO = %1 "
-                        "AND TRP_CODIGOBALANC > 0")
-                    .arg(TRP_CODIGO),
-                q, static_cast<quint8>(Transacao + 10));
+  const bool possui = UmaVezPorRequisicao("PossuiBalanceamentoTRP " + QString::number(TRP_CODIGO), [=] {
+    std::unique_ptr<TConsulta> q;
+    MD->Consultar(QString("SELECT COUNT(*) AS QTDE FROM CADTRPBALANCEAMENTO WHERE LOJ_CODIGO = 1 AND TRP_CODIGO = %1 "
+                          "AND TRP_CODIGOBALANC > 0")
+                      .arg(TRP_CODIGO),
+                  q, static_cast<quint8>(Transacao + 10));
+    return q->FieldByName("QTDE").AsInteger() > 0;
+  });
   GravaLogAux("Cons Trp balan - Fim");
-  return q->FieldByName("QTDE").AsInteger() > 0;
+  return possui;
 }
 
 int BalancearTRP(int TRP_CODIGO, int Transacao) {

@@ -1,7 +1,8 @@
 #pragma once
 // Load balancing between partner production screens (CADTRPBALANCEAMENTO of store 1).
 
-// True when the screen has a partner code above 0. Raises when the database refuses the count.
+// True when the screen has a partner code above 0. Raises when the database refuses the count. Asked
+// once per screen per request (memoria_requisicao.h).
 bool PossuiBalanceamentoTRP(int TRP_CODIGO, int Transacao);
 
 // The screen that takes the work of TRP_CODIGO: the active partner of smallest open load (average

@@ -8,6 +8,7 @@
 #include "data/md.h"
 #include "platform/regional.h"
 #include "printing/descricao_tipo_venda_producao.h"
+#include "printing/memoria_requisicao.h"
 #include "printing/saida_impressora.h"
 
 namespace {
@@ -87,11 +88,13 @@ void IdentificarCartao(Cabecalho& c) {
 }
 
 QString NomeGarcom(int GAR_CODIGO) {
-  std::unique_ptr<TConsulta> q;
-  MD->Consultar("SELECT    FUN_NOME FROM    CADFUNCIONARIO WHERE    LOJ_CODIGO = " + QString::number(MD->iLOJ_CODIGO) +
-                    " AND " + "   FUN_CODIGO = " + QString::number(GAR_CODIGO),
-                q, kTransacaoPrincipal);
-  return q->FieldByName(QStringLiteral("FUN_NOME")).AsString();
+  return UmaVezPorRequisicao("NomeGarcom " + QString::number(GAR_CODIGO), [GAR_CODIGO] {
+    std::unique_ptr<TConsulta> q;
+    MD->Consultar("SELECT    FUN_NOME FROM    CADFUNCIONARIO WHERE    LOJ_CODIGO = " +
+                      QString::number(MD->iLOJ_CODIGO) + " AND " + "   FUN_CODIGO = " + QString::number(GAR_CODIGO),
+                  q, kTransacaoPrincipal);
+    return q->FieldByName(QStringLiteral("FUN_NOME")).AsString();
+  });
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "printing/falha_conferencia.h"
 #include "printing/folha_conferencia.h"
 #include "printing/hora_impressao.h"
+#include "printing/leiaute_configuracao.h"
 #include "printing/saida_impressora.h"
 
 namespace {
@@ -71,7 +72,7 @@ struct DadosMesa {
 
 QString LegendaTaxaServico(quint8 transacao) {
   QString legenda;
-  if (MD->QtdeRegConfigGeral() > 1) {
+  if (ConfiguracaoChaveValor()) {
     legenda = MD->sCFG_MESLEGTXSERVICO;
   } else {
     legenda = Consulta("SELECT  CFG_MESLEGTXSERVICO FROM  CONFIGGERAL WHERE  LOJ_CODIGO = " +

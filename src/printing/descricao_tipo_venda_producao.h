@@ -7,4 +7,5 @@
 // the store iLOJ_CODIGO with its accents made plain and ":" behind (a row whose description is null
 // gives ":"). Without such a row, in the legacy layout or when the look-up fails (logged by the data
 // module): "PRE-VENDA:" for kind 1, "MESA:" for kind 3, "CARTAO:" for kind 4, empty for any other kind.
+// The label is asked once per request (memoria_requisicao.h).
 QString DescricaoTipoVendaProducao(int Tipo, int TipoVendaSite);

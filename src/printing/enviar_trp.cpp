@@ -16,8 +16,10 @@
 #include "platform/regional.h"
 #include "printing/balanceamento_trp.h"
 #include "printing/descricao_composicao_producao.h"
-#include "printing/existe_registro_trp.h"
+#include "printing/leiaute_configuracao.h"
 #include "printing/lista_trp.h"
+#include "printing/memoria_requisicao.h"
+#include "printing/registros_trp.h"
 
 namespace {
 
@@ -25,6 +27,10 @@ namespace {
 constexpr int kLarguraDescricao = 130;
 constexpr int kLarguraUnidade = 3;
 constexpr int kLarguraInformacao = 80;
+// Item numbers in one statement's IN list (the server takes at most 1500).
+constexpr qsizetype kItensPorComando = 1000;
+// Characters of the rows sent in one block (the server takes statements of up to 64 KB).
+constexpr qsizetype kTamanhoBloco = 30000;
 
 // A queue statement the database refused (already in the main log with its error).
 class LinhaRecusada : public std::runtime_error {
@@ -107,8 +113,10 @@ class EnvioTRP {
   void EnviarParaTela(const QString& tela, const QString& descricao);
   void NumerarLinha();
   void GravarLinha(TipoLinha tipo, const QString& tela, const QString& descricao);
-  void MarcarInicioProducao(const QString& tela);
-  void ExecutarComando(const QString& sql, const QString& tela);
+  void MarcarInicioProducao();
+  void GravarInicioProducao();
+  void GravarLinhasPendentes();
+  void GravarLinhaSozinha(const QString& sql, const QString& tela, int item);
   quint8 Selecao() const { return static_cast<quint8>(slot_ + 10); }
 
   bool comSite_ = false;
@@ -121,12 +129,22 @@ class EnvioTRP {
   int compostoAnterior_ = 0;
   qint16 seqAux_ = 0;
   ValoresVenda venda_;
+  TRegistrosTRP registros_;
+  // The rows made and not yet sent, each with its screen and item.
+  struct LinhaPendente {
+    QString sql;
+    QString tela;
+    int item = 0;
+  };
+  std::vector<LinhaPendente> pendentes_;
+  // The table items whose rows get the request's production start, by sale (quoted cash date, control).
+  std::map<std::pair<QString, int>, QStringList> inicioProducao_;
 };
 
 void EnvioTRP::Executar() {
   GravaLogAux("EnviarTRP");
   try {
-    comSite_ = MD->QtdeRegConfigGeral() > 1;
+    comSite_ = ConfiguracaoChaveValor();
     GravaLogAux("Analisou ConfigGeral");
     inicio_ = QDateTime::currentDateTime();
     GravaLogAux("PRV_CONTROLE = " + Item("PRV_CONTROLE").AsString());
@@ -160,6 +178,8 @@ void EnvioTRP::Executar() {
     }
 
     slControles_.reset();
+    GravarLinhasPendentes();
+    GravarInicioProducao();
     MD->ConfirmarTransacao(Selecao());
     GravaLogAux("confirmou");
     MD->LiberarTransacao(slot_);
@@ -189,7 +209,10 @@ void EnvioTRP::EnviarItem() {
   if (PossuiBalanceamentoTRP(tela, slot_)) {
     GravaLogAux("TRPTrabBalaCarga");
     auto decisao = balanceadas_.find(tela);
-    if (decisao == balanceadas_.end()) decisao = balanceadas_.emplace(tela, BalancearTRP(tela, slot_)).first;
+    if (decisao == balanceadas_.end()) {
+      GravarLinhasPendentes();  // the screens' loads count the rows this request has made so far
+      decisao = balanceadas_.emplace(tela, BalancearTRP(tela, slot_)).first;
+    }
     MontarListaTRP(lista, decisao->second, produto, site, slot_);
   } else {
     MontarListaTRP(lista, tela, produto, site, slot_);
@@ -209,10 +232,10 @@ void EnvioTRP::EnviarItem() {
     GravaLogAux("depois segundo case de variaveis");
     const QString descricao = DescricaoItem();
     GravaLogAux("depois de montar a descrição");
-    if (ExisteRegistroTRP(lista[i], QString::number(MD->iLOJ_CODIGO), QString::number(seqAux_),
-                          DataTextoSQL(Item("CAI_DATA").AsDateTime()), QString::number(venda_.controle),
-                          QString::number(venda_.tipoVenda), QString::number(venda_.ctrlVenda),
-                          QString::number(produto), QString::number(Item("VIT_NumLancto").AsInteger()), slot_)) {
+    if (registros_.ExisteRegistroTRP(lista[i], DataTextoSQL(Item("CAI_DATA").AsDateTime()), venda_.controle,
+                                     {seqAux_, venda_.tipoVenda, venda_.ctrlVenda, produto,
+                                      Item("VIT_NumLancto").AsInteger()},
+                                     slot_)) {
       return;  // already queued: no further screen and no observation row for this item
     }
     GravaLogAux("depois de evrificar se existe no trp");
@@ -244,7 +267,7 @@ void EnvioTRP::EnviarParaTela(const QString& tela, const QString& descricao) {
   GravarLinha(TipoLinha::Item, tela, descricao);
   GravaLogAux("inseriu");
   if (Item("Tipo").AsInteger() == 3) {
-    MarcarInicioProducao(tela);
+    MarcarInicioProducao();
     GravaLogAux("depois update hr prod");
   }
 
@@ -254,7 +277,7 @@ void EnvioTRP::EnviarParaTela(const QString& tela, const QString& descricao) {
     GravarLinha(TipoLinha::ObservacaoDigitada, tela, "* " + observacao.trimmed().left(120));
     GravaLogAux("inseriu observação");
     if (Item("Tipo").AsInteger() == 3) {
-      MarcarInicioProducao(tela);
+      MarcarInicioProducao();
       GravaLogAux("depois de atualizar hr prod 2");
     }
   }
@@ -271,7 +294,7 @@ void EnvioTRP::EnviarParaTela(const QString& tela, const QString& descricao) {
                 ("* " + observacoes.FieldByName("OBS_DESCRICAO").AsString()).left(120));
     GravaLogAux("inseriu observação 2");
     if (Item("Tipo").AsInteger() == 3) {
-      MarcarInicioProducao(tela);
+      MarcarInicioProducao();
       GravaLogAux("depois hr prod 3");
     }
   }
@@ -310,7 +333,8 @@ void EnvioTRP::GravarLinha(TipoLinha tipo, const QString& tela, const QString& d
       TextoSQL(combinado),
       QString::number(venda_.senha),
       TextoSQL(venda_.informacao.left(kLarguraInformacao)),
-      QString::number(MD->RetornaPdvPorTipoVendaSite(site)),
+      QString::number(UmaVezPorRequisicao("RetornaPdvPorTipoVendaSite " + QString::number(site),
+                                          [site] { return MD->RetornaPdvPorTipoVendaSite(site); })),
       "NULL",
       QString::number(Item("VIT_NumLancto").AsInteger()),
       TextoSQL(tipo == TipoLinha::ObservacaoDigitada ? "S" : "N")};
@@ -325,25 +349,64 @@ void EnvioTRP::GravarLinha(TipoLinha tipo, const QString& tela, const QString& d
     colunas << "VIT_TIPOVENDASITE";
     valores << QString::number(site);
   }
-  ExecutarComando("INSERT INTO TRP (" + colunas.join(", ") + ") VALUES (" + valores.join(", ") + ")", tela);
+  pendentes_.push_back({"INSERT INTO TRP (" + colunas.join(", ") + ") VALUES (" + valores.join(", ") + ")", tela,
+                        Item("VIT_NumLancto").AsInteger()});
+  registros_.Registrar(tela, DataTextoSQL(Item("CAI_DATA").AsDateTime()), venda_.controle,
+                       {seqAux_, venda_.tipoVenda, venda_.ctrlVenda, item ? Item("PRO_CODIGO").AsInteger() : 0,
+                        Item("VIT_NumLancto").AsInteger()});
 }
 
-void EnvioTRP::MarcarInicioProducao(const QString& tela) {
-  ExecutarComando("UPDATE VENDAITEM SET VIT_HRPRODUCAOINI = " + TextoSQL(FormatarDataHora("hh:nn:ss", inicio_)) +
-                      " WHERE LOJ_CODIGO = 1 AND CAI_DATA = " + DataTextoSQL(Item("CAI_DATA").AsDateTime()) +
-                      " AND VEN_CONTROLE = " + QString::number(venda_.controle) +
-                      " AND VIT_NUMLANCTO = " + QString::number(Item("VIT_NumLancto").AsInteger()),
-                  tela);
+// A table item that got a row is stamped with the request's production start; the stamps are
+// written together before the commit.
+void EnvioTRP::MarcarInicioProducao() {
+  QStringList& itens = inicioProducao_[{DataTextoSQL(Item("CAI_DATA").AsDateTime()), venda_.controle}];
+  const QString numero = QString::number(Item("VIT_NumLancto").AsInteger());
+  if (!itens.contains(numero)) itens << numero;
+}
+
+void EnvioTRP::GravarInicioProducao() {
+  for (const auto& [venda, itens] : inicioProducao_) {
+    for (qsizetype inicio = 0; inicio < itens.size(); inicio += kItensPorComando) {
+      const QString lista = itens.mid(inicio, kItensPorComando).join(u',');
+      const QString sql = "UPDATE VENDAITEM SET VIT_HRPRODUCAOINI = " + TextoSQL(FormatarDataHora("hh:nn:ss", inicio_)) +
+                          " WHERE LOJ_CODIGO = 1 AND CAI_DATA = " + venda.first +
+                          " AND VEN_CONTROLE = " + QString::number(venda.second) + " AND VIT_NUMLANCTO IN (" + lista + ")";
+      if (MD->ExecutarSQL(sql, 0, Selecao()) == 1) continue;
+      GravarLog("EnviarTRP - A fila de produção recusou o início de produção dos itens " + lista +
+                "; as linhas da requisição foram desfeitas.");
+      GravaLogMemo("Fila de produção: o início de produção dos itens " + lista +
+                   " foi recusado; os itens da requisição não foram enviados às telas de produção.");
+      throw LinhaRecusada();
+    }
+  }
+}
+
+// The rows made so far go to the database together, in blocks of statements. A block the database
+// refuses changed nothing; its rows are sent again one by one, so that the refused row is named.
+void EnvioTRP::GravarLinhasPendentes() {
+  for (std::size_t inicio = 0; inicio < pendentes_.size();) {
+    std::size_t fim = inicio + 1;
+    qsizetype tamanho = pendentes_[inicio].sql.size();
+    while (fim < pendentes_.size() && tamanho + pendentes_[fim].sql.size() < kTamanhoBloco) tamanho += pendentes_[fim++].sql.size();
+    bool gravado = false;
+    if (fim - inicio > 1) {
+      QString bloco = QStringLiteral("EXECUTE BLOCK AS BEGIN\n");
+      for (std::size_t i = inicio; i < fim; ++i) bloco += pendentes_[i].sql + ";\n";
+      gravado = MD->ExecutarSQL(bloco + "END", 0, Selecao()) == 1;
+    }
+    for (std::size_t i = inicio; i < fim && !gravado; ++i) GravarLinhaSozinha(pendentes_[i].sql, pendentes_[i].tela, pendentes_[i].item);
+    inicio = fim;
+  }
+  pendentes_.clear();
 }
 
 // A statement the database refuses ends the request's queue writing like any other failure: its
 // rows are rolled back, so the screens never show part of an order.
-void EnvioTRP::ExecutarComando(const QString& sql, const QString& tela) {
+void EnvioTRP::GravarLinhaSozinha(const QString& sql, const QString& tela, int item) {
   if (MD->ExecutarSQL(sql, 0, Selecao()) == 1) return;
-  const QString item = QString::number(Item("VIT_NumLancto").AsInteger());
-  GravarLog("EnviarTRP - A fila de produção recusou a linha da tela " + tela + " do item " + item +
+  GravarLog("EnviarTRP - A fila de produção recusou a linha da tela " + tela + " do item " + QString::number(item) +
             "; as linhas da requisição foram desfeitas.");
-  GravaLogMemo("Fila de produção: a linha da tela " + tela + " do item " + item +
+  GravaLogMemo("Fila de produção: a linha da tela " + tela + " do item " + QString::number(item) +
                " foi recusada; os itens da requisição não foram enviados às telas de produção.");
   throw LinhaRecusada();
 }

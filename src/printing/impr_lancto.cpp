@@ -8,7 +8,9 @@
 #include "platform/conversao_inteiro.h"
 #include "printing/carga_itens_impressao.h"
 #include "printing/falha_impressao.h"
+#include "printing/leiaute_configuracao.h"
 #include "printing/lista_itens_impressao.h"
+#include "printing/memoria_requisicao.h"
 #include "printing/transacao_pool.h"
 
 namespace {
@@ -19,6 +21,7 @@ QString Mensagem(const std::exception& erro) { return QString::fromUtf8(erro.wha
 
 bool TImprLancto::Executar(const QString& sTipo, const QString& sDataCaixa, const QString& sControle,
                            const QString& sItens, bool bReimpressao, bool bVenda) {
+  const TMemoriaRequisicao memoria;  // the settings this request reads, each asked once
   GravaLogAux("ImprLancto");
   GravaLogAux("sTipo = " + sTipo);
   try {
@@ -41,7 +44,7 @@ bool TImprLancto::Executar(const QString& sTipo, const QString& sDataCaixa, cons
       return false;
     }
 
-    const bool bTipoVendaSite = MD->QtdeRegConfigGeral() > 1;
+    const bool bTipoVendaSite = ConfiguracaoChaveValor();
     MD->cdsImpressao.EmptyDataSet();
     MD->cdsImpressaoObs.EmptyDataSet();
 

@@ -2,16 +2,15 @@
 
 #include <set>
 
-#include "data/data_sql.h"
 #include "data/excecao.h"
 #include "data/funcoes_log.h"
 #include "data/md.h"
 #include "printing/agrupar_itens_impressao.h"
 #include "printing/depto_controle.h"
+#include "printing/marcacao_impressos.h"
 #include "printing/pdv_por_tipo_venda.h"
 #include "printing/selecao_ticket_producao.h"
 #include "printing/slots_departamento.h"
-#include "printing/transacao_pool.h"
 
 namespace {
 
@@ -35,27 +34,19 @@ void MarcarItensImpressos(bool Venda, const std::function<bool()>& Marcar) {
   t.DefinirFiltro("VIT_IMPR = 'N' ", NaoImpresso);
   t.SetFiltered(true);
   GravarLog("Impressao | RecordCount = " + QString::number(t.RecordCount()));
-  TTransacaoPool transacao;
-  const QString loja = QString::number(MD->iLOJ_CODIGO);
+  TMarcacaoImpressos marcacao;
   for (t.First(); !t.Eof(); t.Next()) {
     if (!Marcar()) continue;
     const QString numero = QString::number(Item("VIT_NumLancto").AsInteger());
-    QString sql;
     if (Item("Tipo").AsInteger() == 1 && !Venda) {
-      sql = "UPDATE PREVENDAITEM SET PVI_IMPR = 'S' WHERE    LOJ_CODIGO    = " + loja + " AND " +
-            "   PRV_CONTROLE  = " + QString::number(Item("PRV_CONTROLE").AsInteger()) + " AND " +
-            "   PVI_NUMLANCTO = " + numero;
+      marcacao.PreVenda(QString::number(Item("PRV_CONTROLE").AsInteger()), numero);
     } else {
       const QString espera = Item("VIT_ESPERAPROD").AsString().trimmed();
       if (!espera.isEmpty() && espera != u"N") continue;
-      sql = "UPDATE VENDAITEM    SET VIT_IMPR = 'S'  WHERE LOJ_CODIGO = " + loja +
-            "   AND CAI_DATA = " + DataTextoSQL(Item("CAI_DATA").AsDateTime()) +
-            "   AND VEN_CONTROLE = " + QString::number(Item("VEN_CONTROLE").AsInteger()) +
-            "   AND VIT_NUMLANCTO = " + numero;
+      marcacao.Venda(Item("CAI_DATA").AsDateTime().date(), Item("VEN_CONTROLE").AsInteger(), numero);
     }
-    MD->ExecutarSQL(sql, 0, transacao.Componente());
   }
-  MD->ConfirmarTransacao(transacao.Componente());
+  marcacao.Gravar();
 }
 
 void ImprimirDepto(const QString& NomeTipoVenda, bool Venda, const TEtapasImprimirDepto& Etapas) {

@@ -30,5 +30,6 @@ void ImprimirDepto(const QString& NomeTipoVenda, bool Venda, const TEtapasImprim
 
 // The closing pass: every item MD->cdsImpressao holds unprinted ("VIT_IMPR = 'N' ") is marked in
 // the database, in a pooled transaction of its own, unless `Marcar` refuses it; a sale item held for
-// production (VIT_ESPERAPROD neither blank nor "N") is never marked. Leaves the filter it set.
+// production (VIT_ESPERAPROD neither blank nor "N") is never marked. One statement marks the items
+// of each sale and one those of each pre-sale (marcacao_impressos.h). Leaves the filter it set.
 void MarcarItensImpressos(bool Venda, const std::function<bool()>& Marcar);

@@ -29,5 +29,6 @@ TLinhaGrupoProducao LerLinhaGrupoProducao(const TTabelaDados& t) {
   r.CAI_DATA = t.FieldByName(QStringLiteral("CAI_DATA")).AsDateTime().date();
   r.VEN_CONTROLE = inteiro("VEN_CONTROLE");
   r.VIT_TIPOVENDASITE = inteiro("VIT_TIPOVENDASITE");
+  r.DPI_CODIGO = inteiro("DPI_CODIGO");
   return r;
 }

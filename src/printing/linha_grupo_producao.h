@@ -28,6 +28,7 @@ struct TLinhaGrupoProducao {
   QDate CAI_DATA;                  // cash date of the sale
   int VEN_CONTROLE = 0;            // sale control number
   int VIT_TIPOVENDASITE = 0;       // sale type of the item
+  int DPI_CODIGO = 0;              // the items' own production department
 };
 
 class TTabelaDados;

@@ -2,21 +2,25 @@
 
 #include "data/janelas.h"
 #include "data/md.h"
+#include "printing/memoria_requisicao.h"
 
 namespace {
 
 // The control screen of an active screen of this store; 0 when it has none (or the query failed).
 int ControleDaTela(int TRP_CODIGO, quint8 transacao) {
-  std::unique_ptr<TConsulta> q;
   GravaLogAux("cons 4");
-  const quint8 r = MD->Consultar(QString("SELECT TRP_CODIGO_CONTROLE FROM CADTRP WHERE LOJ_CODIGO = %1 "
-                                         "AND TRP_CODIGO = %2 AND TRP_ATIVO = 'S'")
-                                     .arg(MD->iLOJ_CODIGO)
-                                     .arg(TRP_CODIGO),
-                                 q, transacao);
+  const int controle = UmaVezPorRequisicao("ControleDaTela " + QString::number(TRP_CODIGO), [TRP_CODIGO, transacao] {
+    std::unique_ptr<TConsulta> q;
+    const quint8 r = MD->Consultar(QString("SELECT TRP_CODIGO_CONTROLE FROM CADTRP WHERE LOJ_CODIGO = %1 "
+                                           "AND TRP_CODIGO = %2 AND TRP_ATIVO = 'S'")
+                                       .arg(MD->iLOJ_CODIGO)
+                                       .arg(TRP_CODIGO),
+                                   q, transacao);
+    if (r != 1 || q->IsEmpty()) return 0;
+    return q->FieldByName("TRP_CODIGO_CONTROLE").AsInteger();
+  });
   GravaLogAux("cons 4 - fim");
-  if (r != 1 || q->IsEmpty()) return 0;
-  return q->FieldByName("TRP_CODIGO_CONTROLE").AsInteger();
+  return controle;
 }
 
 void AdicionarCadeiaControle(QStringList& slControles, QString& visitados, int TRP_CODIGO, quint8 transacao) {
@@ -29,6 +33,12 @@ void AdicionarCadeiaControle(QStringList& slControles, QString& visitados, int T
     atual = controle;
   }
 }
+
+// The answer of the related-screens query: its row count and the screens above 0 it names.
+struct TelasRelacionadas {
+  int linhas = 0;
+  QStringList telas;
+};
 
 void AdicionarTelasRelacionadas(QStringList& slControles, int TRP_CODIGO, int PRO_CODIGO, int TPV_CODIGO,
                                 quint8 transacao) {
@@ -45,16 +55,21 @@ void AdicionarTelasRelacionadas(QStringList& slControles, int TRP_CODIGO, int PR
                .arg(MD->iPDV_CODIGO);
   }
   sql += " GROUP BY TRP_CODIGO";
-  std::unique_ptr<TConsulta> q;
   GravaLogAux("cons 5 ");
-  const bool aberta = MD->Consultar(sql, q, transacao) == 1;
-  GravaLogAux("dtsCons.recordCount = " + QString::number(aberta ? q->RecordCount() : 0));
+  const TelasRelacionadas relacionadas = UmaVezPorRequisicao(sql, [&sql, transacao] {
+    TelasRelacionadas r;
+    std::unique_ptr<TConsulta> q;
+    if (MD->Consultar(sql, q, transacao) != 1) return r;
+    r.linhas = q->RecordCount();
+    for (q->First(); !q->Eof(); q->Next()) {
+      const int tela = q->FieldByName("TRP_CODIGO").AsInteger();
+      if (tela > 0) r.telas << QString::number(tela);
+    }
+    return r;
+  });
+  GravaLogAux("dtsCons.recordCount = " + QString::number(relacionadas.linhas));
   GravaLogAux("cons 5 - fim");
-  if (!aberta) return;
-  for (q->First(); !q->Eof(); q->Next()) {
-    const int tela = q->FieldByName("TRP_CODIGO").AsInteger();
-    if (tela > 0) slControles << QString::number(tela);
-  }
+  slControles << relacionadas.telas;
 }
 
 }  // namespace

@@ -9,5 +9,6 @@
 // listed); otherwise the product's further screens of RELTRPPDV (CFG_TRPPDV "S", any case: the
 // terminal serving the sale-type site TPV_CODIGO in store 1, else this copy's terminal) or of
 // RELTRPPRODUTO. Queries run in the pool slot Transacao; a query the database refuses counts as no
-// row. A missing setting raises to the caller.
+// row. A missing setting raises to the caller. Each screen's control screen and each related-screens
+// query is asked once per request (memoria_requisicao.h).
 void MontarListaTRP(QStringList& slControles, int TRP_CODIGO, int PRO_CODIGO, int TPV_CODIGO, int Transacao);

@@ -220,6 +220,15 @@ TEST_F(FilaProducao, AReprintAddsNoRow) {
   EXPECT_EQ(Fila().size(), 13);
 }
 
+// The duplicate test also sees the rows the request itself has written.
+TEST_F(FilaProducao, AnItemListedTwiceInOneRequestIsQueuedOnce) {
+  Item(1, 5);
+  Item(1, 5);
+  Item(2, 9);
+  EnviarTRP();
+  EXPECT_EQ(Fila(), QStringList({"5|1|40|X-TUDO", "7|1|40|X-TUDO", "9|1|40|X-TUDO"}));
+}
+
 TEST_F(FilaProducao, ItemsWithoutAScreenPassOnlyWithTheSettingExactlyUpperS) {
   struct Caso {
     const char* chave;
@@ -353,7 +362,44 @@ TEST_F(FilaProducaoRecusa, ARefusedRowUndoesTheRequestAndSaysSo) {
   const QStringList aux = janela.Aux();
   EXPECT_EQ(aux.mid(aux.size() - 2), QStringList({"exception", "EnviarTRP - fim"}));
   EXPECT_FALSE(aux.contains("confirmou"));
-  EXPECT_EQ(aux.filter("Item = ").size(), 2) << "the third item is not reached";
+  EXPECT_EQ(aux.filter("Item = ").size(), 3) << "the rows go to the database together after the last item";
+  SlotsLivres();
+}
+
+// The rows go to the database in blocks of statements; a long request needs several, in order.
+TEST_F(FilaProducao, ALongRequestIsWrittenInOrderOverSeveralBlocks) {
+  QStringList esperada;
+  for (int i = 1; i <= 150; ++i) {
+    Item(i, 9, {{"PRO_DESCRICAO", QString("PRATO %1").arg(i)}});
+    esperada << QString("9|1|40|PRATO %1").arg(i);
+  }
+  EnviarTRP();
+  EXPECT_EQ(Fila(), esperada);
+}
+
+// A queue whose database refuses the production start of sale 100's items.
+class FilaProducaoRecusaInicio : public FilaProducao {
+ protected:
+  QStringList ScriptsExtras() const override {
+    return {kTelas, "alter table VENDAITEM add constraint CK_VIT_TESTE check (VIT_HRPRODUCAOINI is null or VEN_CONTROLE <> 100);"};
+  }
+};
+
+TEST_F(FilaProducaoRecusaInicio, ARefusedProductionStartUndoesTheRequestAndSaysSo) {
+  for (int item : {1, 2})
+    ExecutarNoOutro(QString("insert into VENDAITEM (LOJ_CODIGO, CAI_DATA, VEN_CONTROLE, VIT_NUMLANCTO, PRO_CODIGO) "
+                            "values (1, '2024-03-01', 100, %1, 40)").arg(item));
+  Item(1, 9, {{"Tipo", Decimal{3, 0}}, {"VIT_Observacao", QString("SEM SAL")}});
+  Item(2, 5, {{"Tipo", Decimal{3, 0}}});
+  EnviarTRP();
+  EXPECT_TRUE(Fila().isEmpty());
+  EXPECT_EQ(janela.Memo(), QStringList({"Fila de produção: o início de produção dos itens 1,2 foi recusado; os itens "
+                                        "da requisição não foram enviados às telas de produção."}));
+  EXPECT_TRUE(MainLog().contains("EnviarTRP - A fila de produção recusou o início de produção dos itens 1,2; as "
+                                 "linhas da requisição foram desfeitas."));
+  EXPECT_TRUE(MainLog().contains("CK_VIT_TESTE"));
+  const QStringList aux = janela.Aux();
+  EXPECT_EQ(aux.mid(aux.size() - 2), QStringList({"exception", "EnviarTRP - fim"}));
   SlotsLivres();
 }
 

@@ -12,6 +12,9 @@
 
 namespace {
 
+QStringList comandos;
+void GuardarComando(const QString& sql) { comandos << sql; }
+
 class RodaProducao : public MDGlobalTeste {
  protected:
   QStringList ScriptsExtras() const override { return {banco_teste::DadosDemo()}; }
@@ -82,6 +85,42 @@ TEST_F(RodaProducao, DeadPrinterKeepsItsItemsUnprintedWhileTheOthersPrint) {
   EXPECT_TRUE(Impresso("bar").contains("CAIPIRINHA"));
   EXPECT_EQ(Impresso("cozinha"), "");
   EXPECT_EQ(Marcados(), "1,2,3,4,5,6,7,8,9,10");
+}
+
+// The dispatch prints its copy of the kitchen's items, but the kitchen never printed them: they stay
+// unprinted, and the next try gives them to the kitchen.
+TEST_F(RodaProducao, DeadKitchenPrinterKeepsItsItemsThoughTheDispatchCopyPrinted) {
+  Porta(1, "/nonexistent/quorin/cozinha.txt");
+  EXPECT_FALSE(Imprimir());
+  EXPECT_TRUE(Impresso("expedicao").contains("PICANHA NA CHAPA"));
+  EXPECT_TRUE(Impresso("bar").contains("CAIPIRINHA"));
+  EXPECT_EQ(Marcados(), "3,4,5");  // the bar's items and the one without a department
+  Porta(1, pasta.Caminho("cozinha.txt"));
+  ASSERT_TRUE(Imprimir());
+  EXPECT_TRUE(Impresso("cozinha").contains("PICANHA NA CHAPA"));
+  EXPECT_FALSE(Impresso("cozinha").contains("CAIPIRINHA"));
+  EXPECT_EQ(Marcados(), "1,2,3,4,5,6,7,8,9,10");
+}
+
+// What the road reads of the settings it reads once per request: the layout, the screens, the
+// sale type's terminal and label, the waiter. Each statement text is sent once, on the first print
+// (rows written to the queue) and on a reprint alike.
+TEST_F(RodaProducao, NoStatementIsSentTwiceInOneRequest) {
+  for (const bool reimpressao : {false, true}) {
+    SCOPED_TRACE(reimpressao ? "reprint" : "first print");
+    comandos.clear();
+    DefinirObservadorComandos(&GuardarComando);
+    const bool ok = TImprLancto({}).Executar("2", "2024/03/05", "1001", "1,2,3,4,5,6,7,8,9,10", reimpressao, false);
+    DefinirObservadorComandos(nullptr);
+    ASSERT_TRUE(ok) << janela.Memo().join('\n').toStdString();
+    QStringList repetidos;
+    for (const QString& c : comandos)
+      if (comandos.count(c) > 1 && !repetidos.contains(c)) repetidos << c;
+    // Queue rows are written one by one, so that a refused row can be named.
+    repetidos.removeIf([](const QString& c) { return c.startsWith("INSERT INTO TRP"); });
+    EXPECT_EQ(repetidos, QStringList());
+    EXPECT_EQ(Marcados(), "1,2,3,4,5,6,7,8,9,10");
+  }
 }
 
 }  // namespace

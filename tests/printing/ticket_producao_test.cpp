@@ -133,9 +133,12 @@ class TicketProducao : public MDGlobalTeste {
     return r;
   }
 
-  ResultadoTicketProducao Imprimir(const std::vector<TLinhaGrupoProducao>& linhas, bool venda = false,
+  // Rows without a department are the ticket department's own.
+  ResultadoTicketProducao Imprimir(std::vector<TLinhaGrupoProducao> linhas, bool venda = false,
                                    const QString& departamento = QStringLiteral("3"), int controle = 0,
                                    const QString& nomeTipoVenda = QString()) {
+    for (TLinhaGrupoProducao& r : linhas)
+      if (r.DPI_CODIGO == 0) r.DPI_CODIGO = departamento.toInt();
     return ImprimirTicketDepartamento(departamento, linhas, controle, nomeTipoVenda, venda, QDate(2026, 12, 16), 40,
                                       LerAjustesCupomProducao(), etapas);
   }
@@ -208,6 +211,23 @@ TEST_F(TicketProducao, SingleTicketPrintsAndMarksEachGroupsItemsButNotAHeldOne) 
                                  kRodapeCozinha);
   EXPECT_EQ(VendaImpressos(), "4,6,9");
   EXPECT_TRUE(janela.Memo().isEmpty());
+}
+
+// Department 3 as the control department of department 8: the copies of 8's items print on 3's
+// ticket, but only 8's own ticket may mark them, so a failed ticket of 8 leaves them for the retry.
+TEST_F(TicketProducao, AControlDepartmentsCopiesArePrintedButNotMarked) {
+  TLinhaGrupoProducao proprio = Item(1, "ARROZ");
+  TLinhaGrupoProducao copia = Item(2, "PICANHA");
+  copia.DPI_CODIGO = 8;
+  marcacoes.clear();
+  DefinirObservadorComandos(&GuardarMarcacao);
+  const ResultadoTicketProducao r = Imprimir({proprio, copia});
+  DefinirObservadorComandos(nullptr);
+  EXPECT_FALSE(r.Falhou);
+  EXPECT_TRUE(Impresso(porta).contains("PICANHA"));
+  EXPECT_EQ(marcacoes, QStringList{"UPDATE VENDAITEM    SET VIT_IMPR = 'S'  WHERE LOJ_CODIGO = 1   AND CAI_DATA = "
+                                   "'2026/12/16'   AND VEN_CONTROLE = 40   AND VIT_NUMLANCTO IN ( 1)"});
+  EXPECT_EQ(VendaImpressos(), "1");
 }
 
 TEST_F(TicketProducao, NoRowPrintsNothing) {

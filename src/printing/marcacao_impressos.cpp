@@ -1,0 +1,50 @@
+#include "printing/marcacao_impressos.h"
+
+#include <algorithm>
+
+#include "data/data_sql.h"
+#include "data/md.h"
+#include "printing/transacao_pool.h"
+
+namespace {
+
+// The server takes at most 1500 values in one IN list.
+constexpr qsizetype kItensPorComando = 1000;
+
+QString Loja() { return QString::number(MD->iLOJ_CODIGO); }
+
+}  // namespace
+
+void TMarcacaoImpressos::Venda(const QDate& CAI_DATA, int VEN_CONTROLE, const QString& Itens) {
+  Acrescentar("UPDATE VENDAITEM    SET VIT_IMPR = 'S'  WHERE LOJ_CODIGO = " + Loja() +
+                  "   AND CAI_DATA = " + DataTextoSQL(CAI_DATA.startOfDay()) +
+                  "   AND VEN_CONTROLE = " + QString::number(VEN_CONTROLE) + "   AND VIT_NUMLANCTO IN ( ",
+              Itens);
+}
+
+void TMarcacaoImpressos::PreVenda(const QString& PRV_CONTROLE, const QString& Itens) {
+  Acrescentar("UPDATE PREVENDAITEM SET PVI_IMPR = 'S' WHERE    LOJ_CODIGO    = " + Loja() + " AND " +
+                  "   PRV_CONTROLE  = " + PRV_CONTROLE + " AND " + "   PVI_NUMLANCTO IN ( ",
+              Itens);
+}
+
+void TMarcacaoImpressos::Acrescentar(const QString& inicio, const QString& itens) {
+  auto c = std::find_if(comandos_.begin(), comandos_.end(), [&](const Comando& x) { return x.inicio == inicio; });
+  if (c == comandos_.end()) c = comandos_.insert(comandos_.end(), Comando{inicio, {}, {}});
+  for (const QString& numero : itens.split(u',', Qt::SkipEmptyParts)) {
+    if (!c->vistos.contains(numero)) {
+      c->vistos.insert(numero);
+      c->itens << numero;
+    }
+  }
+}
+
+void TMarcacaoImpressos::Gravar() const {
+  TTransacaoPool transacao;
+  for (const Comando& c : comandos_) {
+    for (qsizetype inicio = 0; inicio < c.itens.size(); inicio += kItensPorComando) {
+      MD->ExecutarSQL(c.inicio + c.itens.mid(inicio, kItensPorComando).join(u',') + ")", 0, transacao.Componente());
+    }
+  }
+  MD->ConfirmarTransacao(transacao.Componente());
+}
