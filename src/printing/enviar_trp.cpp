@@ -18,6 +18,7 @@
 #include "printing/descricao_composicao_producao.h"
 #include "printing/leiaute_configuracao.h"
 #include "printing/lista_trp.h"
+#include "printing/listas_in_sql.h"
 #include "printing/memoria_requisicao.h"
 #include "printing/registros_trp.h"
 
@@ -27,8 +28,6 @@ namespace {
 constexpr int kLarguraDescricao = 130;
 constexpr int kLarguraUnidade = 3;
 constexpr int kLarguraInformacao = 80;
-// Item numbers in one statement's IN list (the server takes at most 1500).
-constexpr qsizetype kItensPorComando = 1000;
 // Characters of the rows sent in one block (the server takes statements of up to 64 KB).
 constexpr qsizetype kTamanhoBloco = 30000;
 
@@ -366,8 +365,7 @@ void EnvioTRP::MarcarInicioProducao() {
 
 void EnvioTRP::GravarInicioProducao() {
   for (const auto& [venda, itens] : inicioProducao_) {
-    for (qsizetype inicio = 0; inicio < itens.size(); inicio += kItensPorComando) {
-      const QString lista = itens.mid(inicio, kItensPorComando).join(u',');
+    for (const QString& lista : ListasInSQL(itens)) {
       const QString sql = "UPDATE VENDAITEM SET VIT_HRPRODUCAOINI = " + TextoSQL(FormatarDataHora("hh:nn:ss", inicio_)) +
                           " WHERE LOJ_CODIGO = 1 AND CAI_DATA = " + venda.first +
                           " AND VEN_CONTROLE = " + QString::number(venda.second) + " AND VIT_NUMLANCTO IN (" + lista + ")";

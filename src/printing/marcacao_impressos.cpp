@@ -4,12 +4,10 @@
 
 #include "data/data_sql.h"
 #include "data/md.h"
+#include "printing/listas_in_sql.h"
 #include "printing/transacao_pool.h"
 
 namespace {
-
-// The server takes at most 1500 values in one IN list.
-constexpr qsizetype kItensPorComando = 1000;
 
 QString Loja() { return QString::number(MD->iLOJ_CODIGO); }
 
@@ -42,9 +40,7 @@ void TMarcacaoImpressos::Acrescentar(const QString& inicio, const QString& itens
 void TMarcacaoImpressos::Gravar() const {
   TTransacaoPool transacao;
   for (const Comando& c : comandos_) {
-    for (qsizetype inicio = 0; inicio < c.itens.size(); inicio += kItensPorComando) {
-      MD->ExecutarSQL(c.inicio + c.itens.mid(inicio, kItensPorComando).join(u',') + ")", 0, transacao.Componente());
-    }
+    for (const QString& lista : ListasInSQL(c.itens)) MD->ExecutarSQL(c.inicio + lista + ")", 0, transacao.Componente());
   }
   MD->ConfirmarTransacao(transacao.Componente());
 }
