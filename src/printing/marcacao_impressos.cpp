@@ -38,6 +38,7 @@ void TMarcacaoImpressos::Acrescentar(const QString& inicio, const QString& itens
 }
 
 void TMarcacaoImpressos::Gravar() const {
+  if (comandos_.empty()) return;
   TTransacaoPool transacao;
   for (const Comando& c : comandos_) {
     for (const QString& lista : ListasInSQL(c.itens)) MD->ExecutarSQL(c.inicio + lista + ")", 0, transacao.Componente());

@@ -15,8 +15,8 @@ class TMarcacaoImpressos {
   void Venda(const QDate& CAI_DATA, int VEN_CONTROLE, const QString& Itens);
   void PreVenda(const QString& PRV_CONTROLE, const QString& Itens);
 
-  // Runs the statements. A failed statement is logged by the data module and the others go on.
-  // Raises the pool's error when no slot is free.
+  // Runs the statements (nothing at all when there is none). A failed statement is logged by the
+  // data module and the others go on. Raises the pool's error when no slot is free.
   void Gravar() const;
 
  private:
