@@ -8,7 +8,10 @@
 // observation and one for each of its catalogue observations of MD->cdsImpressaoObs, all in
 // situation 'A'. Rows of a combined or composite group are numbered on (TRP_SEQAUX) across items
 // and screens; an item whose row is already queued under the same key (a reprint) gets no further
-// row. Everything runs in a pool transaction of its own, committed at the end.
+// row (registros_trp.h). The rows go to the database together, in blocks of statements, before a
+// balancing decision (so the screens' loads count them) and at the end; the production start is
+// stamped by one statement per sale. Everything runs in a pool transaction of its own, committed at
+// the end.
 //
 // Nothing reaches the caller: any failure, and any row the database refuses, rolls back every row
 // of the request (a refused row is named in the main log and on screen), and the print road goes on
