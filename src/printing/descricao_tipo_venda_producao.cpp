@@ -25,8 +25,9 @@ std::optional<QString> DescricaoConfigurada(int TipoVendaSite) {
 
 QString DescricaoTipoVendaProducao(int Tipo, int TipoVendaSite) {
   if (ConfiguracaoChaveValor()) {
-    const std::optional<QString> descricao = UmaVezPorRequisicao(
-        "DescricaoTipoVendaProducao " + QString::number(TipoVendaSite), [TipoVendaSite] { return DescricaoConfigurada(TipoVendaSite); });
+    const std::optional<QString> descricao =
+        UmaVezPorRequisicao("DescricaoTipoVendaProducao " + QString::number(TipoVendaSite),
+                            [TipoVendaSite] { return DescricaoConfigurada(TipoVendaSite); });
     if (descricao) return *descricao;
   }
   switch (Tipo) {

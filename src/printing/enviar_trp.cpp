@@ -366,9 +366,10 @@ void EnvioTRP::MarcarInicioProducao() {
 void EnvioTRP::GravarInicioProducao() {
   for (const auto& [venda, itens] : inicioProducao_) {
     for (const QString& lista : ListasInSQL(itens)) {
-      const QString sql = "UPDATE VENDAITEM SET VIT_HRPRODUCAOINI = " + TextoSQL(FormatarDataHora("hh:nn:ss", inicio_)) +
-                          " WHERE LOJ_CODIGO = 1 AND CAI_DATA = " + venda.first +
-                          " AND VEN_CONTROLE = " + QString::number(venda.second) + " AND VIT_NUMLANCTO IN (" + lista + ")";
+      const QString sql = "UPDATE VENDAITEM SET VIT_HRPRODUCAOINI = " +
+                          TextoSQL(FormatarDataHora("hh:nn:ss", inicio_)) + " WHERE LOJ_CODIGO = 1 AND CAI_DATA = " +
+                          venda.first + " AND VEN_CONTROLE = " + QString::number(venda.second) +
+                          " AND VIT_NUMLANCTO IN (" + lista + ")";
       if (MD->ExecutarSQL(sql, 0, Selecao()) == 1) continue;
       GravarLog("EnviarTRP - A fila de produção recusou o início de produção dos itens " + lista +
                 "; as linhas da requisição foram desfeitas.");
@@ -385,14 +386,18 @@ void EnvioTRP::GravarLinhasPendentes() {
   for (std::size_t inicio = 0; inicio < pendentes_.size();) {
     std::size_t fim = inicio + 1;
     qsizetype tamanho = pendentes_[inicio].sql.size();
-    while (fim < pendentes_.size() && tamanho + pendentes_[fim].sql.size() < kTamanhoBloco) tamanho += pendentes_[fim++].sql.size();
+    while (fim < pendentes_.size() && tamanho + pendentes_[fim].sql.size() < kTamanhoBloco) {
+      tamanho += pendentes_[fim++].sql.size();
+    }
     bool gravado = false;
     if (fim - inicio > 1) {
       QString bloco = QStringLiteral("EXECUTE BLOCK AS BEGIN\n");
       for (std::size_t i = inicio; i < fim; ++i) bloco += pendentes_[i].sql + ";\n";
       gravado = MD->ExecutarSQL(bloco + "END", 0, Selecao()) == 1;
     }
-    for (std::size_t i = inicio; i < fim && !gravado; ++i) GravarLinhaSozinha(pendentes_[i].sql, pendentes_[i].tela, pendentes_[i].item);
+    for (std::size_t i = inicio; i < fim && !gravado; ++i) {
+      GravarLinhaSozinha(pendentes_[i].sql, pendentes_[i].tela, pendentes_[i].item);
+    }
     inicio = fim;
   }
   pendentes_.clear();

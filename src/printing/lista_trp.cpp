@@ -56,7 +56,7 @@ void AdicionarTelasRelacionadas(QStringList& slControles, int TRP_CODIGO, int PR
   }
   sql += " GROUP BY TRP_CODIGO";
   GravaLogAux("cons 5 ");
-  const TelasRelacionadas relacionadas = UmaVezPorRequisicao(sql, [&sql, transacao] {
+  const TelasRelacionadas relacionadas = UmaVezPorRequisicao("AdicionarTelasRelacionadas " + sql, [&sql, transacao] {
     TelasRelacionadas r;
     std::unique_ptr<TConsulta> q;
     if (MD->Consultar(sql, q, transacao) != 1) return r;

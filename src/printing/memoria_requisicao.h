@@ -4,7 +4,9 @@
 // type, the sale-type labels, the waiters' names) does not change within that request. A
 // TMemoriaRequisicao alive on the print thread for the request keeps each answer, so the road asks
 // the database once per request instead of once per item or ticket. Outside such a scope every
-// look-up asks the database. A look-up that raises keeps nothing.
+// look-up asks the database. A look-up that raises keeps nothing; one whose query the database
+// refused without raising (the data module logged it) gives the same answer for the rest of the
+// request, so that the request's items are handled alike.
 #include <QHash>
 #include <QString>
 #include <any>

@@ -23,7 +23,8 @@ int PdvConfigurado(int TipoVenda) {
 int PdvPorTipoVenda(int TipoVenda) {
   int pdv = 0;
   if (ConfiguracaoChaveValor()) {
-    pdv = UmaVezPorRequisicao("PdvPorTipoVenda " + QString::number(TipoVenda), [TipoVenda] { return PdvConfigurado(TipoVenda); });
+    pdv = UmaVezPorRequisicao("PdvPorTipoVenda " + QString::number(TipoVenda),
+                              [TipoVenda] { return PdvConfigurado(TipoVenda); });
   }
   return pdv > 0 ? pdv : MD->iPDV_CODIGO;
 }
