@@ -76,5 +76,5 @@ bool CriarDiretorio(const QString& Caminho) {
 
 bool ArquivoEmUso(const QString& Arquivo) {
   const QString caminho = CaminhoLocal(Arquivo);
-  return QFileInfo(caminho).isFile() && ArquivosEmEscrita({caminho}).front();
+  return QFileInfo(caminho).isFile() && ArquivoTravadoPorOutro(caminho);
 }

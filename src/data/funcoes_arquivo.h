@@ -16,6 +16,7 @@ void ApagarArquivos(const QString& Mascara);
 // "Não foi possível criar o seguinte diretório: " + CR + the path (without a trailing backslash).
 bool CriarDiretorio(const QString& Caminho);
 
-// True when the file exists and another opener holds it, or, where its writers cannot all be seen,
-// it has not held still since the previous look (ArquivosEmEscrita, platform/compartilhamento.h).
+// True when the file exists and another opener holds it (ArquivoTravadoPorOutro,
+// platform/compartilhamento.h). A request dropped by another program is read once it is complete
+// through ArquivosEmEscrita instead.
 bool ArquivoEmUso(const QString& Arquivo);

@@ -16,6 +16,7 @@
 #include "data/funcoes_texto.h"
 #include "data/md.h"
 #include "platform/caminhos.h"
+#include "platform/compartilhamento.h"
 #include "platform/dialogos.h"
 #include "platform/regional.h"
 #include "printing/falha_impressao.h"
@@ -30,6 +31,9 @@ constexpr int kLeiturasComAviso = 6;
 constexpr int kLeiturasMaximas = 7;
 
 QString HoraAtual() { return FormatarDataHora(QStringLiteral("hh:nn:ss"), QDateTime::currentDateTime()); }
+
+// The request is there and its writer may still be writing it.
+bool EmEscrita(const QString& caminho) { return QFileInfo(caminho).isFile() && ArquivosEmEscrita({caminho}).front(); }
 
 // A failure of the intake: its main-log line and, when `tela` is given, its on-screen line.
 void Falha(const QString& codigo, const QString& log, const QString& tela) {
@@ -77,7 +81,7 @@ EntradaImpressao::Leitura EntradaImpressao::Ler(const QString& caminho, const QS
   auto passaram = [&inicio] { return DiferencaSegundos(inicio, HoraAtual()); };
   int falhas = 0;
   for (;;) {
-    while (ArquivoEmUso(caminho)) {
+    while (EmEscrita(caminho)) {
       if (passaram() > kSegundosEspera || !pausar_(kPausaMs)) return Leitura::Adiada;
     }
     if (!QFileInfo::exists(caminho)) {

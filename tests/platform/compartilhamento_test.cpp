@@ -126,11 +126,12 @@ INSTANTIATE_TEST_SUITE_P(
     Servico, EscritorDeOutroUsuario,
     ::testing::Values(
         // A lease finds the writer, whoever it is.
-        CasoOutroUsuario{"WithTheCapability", false, true, {"1 1", "1 1", "1 1", "0 0"}},
-        CasoOutroUsuario{"AsTheFilesOwner", true, false, {"1 1", "1 1", "1 1", "0 0"}},
+        CasoOutroUsuario{"WithTheCapability", false, true, {"1 1 1", "1 1 1", "1 1 1", "0 0 0"}},
+        CasoOutroUsuario{"AsTheFilesOwner", true, false, {"1 1 1", "1 1 1", "1 1 1", "0 0 0"}},
         // Without a lease the writer's descriptors are out of sight: the request is taken only once it
-        // held still between two looks.
-        CasoOutroUsuario{"WithoutEither", false, false, {"0 1", "0 1", "0 0", "0 0"}}),
+        // held still between two looks, while the plain in-use check (the update-close request's)
+        // asks only whether a holder is seen, so a file nobody is seen holding is free at once.
+        CasoOutroUsuario{"WithoutEither", false, false, {"0 1 0", "0 1 0", "0 0 0", "0 0 0"}}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace

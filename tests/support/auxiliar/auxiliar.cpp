@@ -4,7 +4,8 @@
 //   auxiliar dormir                     sleeps for a minute
 //   auxiliar encerrar <name>            ends the other processes of that name and prints the result
 //   auxiliar emuso <file>               prints "pronto", then for each line read looks at the file and
-//                                       prints "<held by another> <still being written>" as 1 or 0
+//                                       prints "<held by another> <still being written> <in use>" as
+//                                       1 or 0 (ArquivoEmUso, what the update-close check asks)
 #include <unistd.h>
 
 #include <QString>
@@ -13,6 +14,7 @@
 #include <cstring>
 
 #include "data/arquivo_ativo.h"
+#include "data/funcoes_arquivo.h"
 #include "data/funcoes_processo.h"
 #include "platform/compartilhamento.h"
 
@@ -45,7 +47,8 @@ int main(int argc, char* argv[]) {
     std::fflush(stdout);
     char linha[16];
     while (std::fgets(linha, sizeof linha, stdin)) {
-      std::printf("%d %d\n", ArquivoTravadoPorOutro(arquivo) ? 1 : 0, ArquivosEmEscrita({arquivo}).front() ? 1 : 0);
+      std::printf("%d %d %d\n", ArquivoTravadoPorOutro(arquivo) ? 1 : 0, ArquivosEmEscrita({arquivo}).front() ? 1 : 0,
+                  ArquivoEmUso(arquivo) ? 1 : 0);
       std::fflush(stdout);
     }
     return 0;
