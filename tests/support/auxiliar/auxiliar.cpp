@@ -47,8 +47,11 @@ int main(int argc, char* argv[]) {
     std::fflush(stdout);
     char linha[16];
     while (std::fgets(linha, sizeof linha, stdin)) {
-      std::printf("%d %d %d\n", ArquivoTravadoPorOutro(arquivo) ? 1 : 0, ArquivosEmEscrita({arquivo}).front() ? 1 : 0,
-                  ArquivoEmUso(arquivo) ? 1 : 0);
+      // The in-use check first: it must neither depend on nor feed the looks the request readers remember.
+      const bool emUso = ArquivoEmUso(arquivo);
+      const bool travado = ArquivoTravadoPorOutro(arquivo);
+      const bool emEscrita = ArquivosEmEscrita({arquivo}).front();
+      std::printf("%d %d %d\n", travado ? 1 : 0, emEscrita ? 1 : 0, emUso ? 1 : 0);
       std::fflush(stdout);
     }
     return 0;
