@@ -1,6 +1,9 @@
 #include "printing/check_impressora.h"
 
+#include "data/funcoes_texto.h"
+#include "data/md.h"
 #include "platform/erro_entrada_saida.h"
+#include "printing/carregar_impressora.h"
 
 namespace {
 
@@ -98,4 +101,13 @@ bool ImpressoraPronta(const QString& Porta) {
   QString mensagem;
   const std::unique_ptr<TCheckImpressora> check = CriarCheckImpressora(Porta, QString(), erro);
   return check && check->VerificarStatus(mensagem);
+}
+
+QString PortaOuImpressoraMestre(const QString& Porta) {
+  if (MD->cdsConfiguracoes.FieldByName(QStringLiteral("CFG_TRABIMPRMESTRA")).AsString() != u"S" ||
+      ImpressoraPronta(Porta))
+    return Porta;
+  tImpressora mestra;
+  if (CarregarImpressoraMestre(mestra) && !EstaVazio(mestra.Porta)) return mestra.Porta;
+  return Porta;
 }

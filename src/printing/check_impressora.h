@@ -62,3 +62,9 @@ std::unique_ptr<TCheckImpressora> CriarCheckImpressora(const QString& NomeImpres
 // when an installed printer of that name (CriarCheckImpressora, no TCP port) answers its status
 // without a problem; false for a name that is not installed or a printer that is not ready.
 bool ImpressoraPronta(const QString& Porta);
+
+// The port a document goes to where the installation may work with a master printer: with
+// CFG_TRABIMPRMESTRA exactly "S" and the printer of Porta not ready (ImpressoraPronta), the master
+// printer's port when CarregarImpressoraMestre finds it and that port is not blank; Porta in every
+// other case. Raises the cache's error when the setting is missing.
+QString PortaOuImpressoraMestre(const QString& Porta);

@@ -135,15 +135,14 @@ tImpressora EscolherImpressora(int tipoVenda) {
   const std::int16_t relatorio = RelatorioDoTipoVenda(tipoVenda);
   tImpressora imp;
   CarregarImpressora(relatorio, imp);
-  const bool usaMestra = Chave("CFG_TRABIMPRMESTRA") == u"S";
-  tImpressora mestra;
   if (EstaVazio(imp.Porta)) {
+    const bool usaMestra = Chave("CFG_TRABIMPRMESTRA") == u"S";
+    tImpressora mestra;
     if (usaMestra && CarregarImpressoraMestre(mestra) && !EstaVazio(mestra.Porta)) return mestra;
     throw Excecao("Nenhuma impressora para o relatório " + QString::number(relatorio) + " no PDV " +
                   QString::number(MD->iPDV_CODIGO) + (usaMestra ? " nem impressora mestra" : ""));
   }
-  if (usaMestra && !ImpressoraPronta(imp.Porta) && CarregarImpressoraMestre(mestra) && !EstaVazio(mestra.Porta))
-    imp.Porta = mestra.Porta;
+  imp.Porta = PortaOuImpressoraMestre(imp.Porta);
   return imp;
 }
 

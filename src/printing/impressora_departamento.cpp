@@ -3,7 +3,6 @@
 #include "data/data_sql.h"
 #include "data/funcoes_texto.h"
 #include "data/md.h"
-#include "printing/carregar_impressora.h"
 #include "printing/check_impressora.h"
 
 namespace {
@@ -63,10 +62,6 @@ TImpressoraDepartamento CarregarImpressoraDepartamento(const QString& Departamen
 }
 
 void AplicarImpressoraMestre(TImpressoraDepartamento& Impressora) {
-  if (MD->cdsConfiguracoes.FieldByName(QStringLiteral("CFG_TRABIMPRMESTRA")).AsString() == u"S" &&
-      !ImpressoraPronta(Impressora.Imp.Porta)) {
-    tImpressora mestre;
-    if (CarregarImpressoraMestre(mestre)) Impressora.Imp.Porta = mestre.Porta;
-  }
+  Impressora.Imp.Porta = PortaOuImpressoraMestre(Impressora.Imp.Porta);
   if (Impressora.Imp.Porta.isEmpty()) Impressora.Imp.Porta = Impressora.PortaDepartamento;
 }

@@ -25,8 +25,8 @@ int TerminalImpressoraProducao(const TLinhaGrupoProducao& Primeira, bool Venda,
 // conversion error of a command that does not decode and the dataset error of a failed look-up.
 TImpressoraDepartamento CarregarImpressoraDepartamento(const QString& Departamento, int Terminal);
 
-// With CFG_TRABIMPRMESTRA "S": when the status check does not find the printer of Porta ready (no
-// installed printer of that name, or it reports a problem), the port of the master printer, when
-// it is found, replaces Porta; the department's other settings stay. An empty Porta afterwards is
-// the department's port again. Raises the cache's error when the setting is missing.
+// Porta becomes PortaOuImpressoraMestre of it (printing/check_impressora.h): with CFG_TRABIMPRMESTRA
+// "S" and the printer of Porta not ready, the master printer's port when it is found and not blank;
+// the department's other settings stay. An empty Porta afterwards is the department's port again.
+// Raises the cache's error when the setting is missing.
 void AplicarImpressoraMestre(TImpressoraDepartamento& Impressora);

@@ -578,6 +578,13 @@ TEST_F(TicketProducaoPorItem, MasterPrinterStandsInForADeadDepartmentPrinter) {
   const QStringList recebidos = Trabalhos(3);  // status request, status request, ticket
   ASSERT_EQ(recebidos.size(), 3);
   EXPECT_IMPRESSO(recebidos.back(), kExpOn + "\r\nCOZINHA GAR 3\r\n  1 B" + kRodapeCozinha);
+
+  // A master printer whose configured port is blank does not take the ticket either.
+  Configurar({{"CFG_TRABIMPRMESTRA", "S"}, {"CFG_IMPRMESTPORTA", "   "}});
+  EXPECT_FALSE(Imprimir({Item(3, "C")}).Falhou);
+  const QStringList todos = Trabalhos(5);
+  ASSERT_EQ(todos.size(), 5);
+  EXPECT_IMPRESSO(todos.back(), kExpOn + "\r\nCOZINHA GAR 3\r\n  1 C" + kRodapeCozinha);
 }
 
 }  // namespace
