@@ -7,6 +7,7 @@
 #include "data/funcoes_texto.h"
 #include "data/md.h"
 #include "platform/regional.h"
+#include "printing/ajuste_configuracao.h"
 #include "printing/descricao_tipo_venda_producao.h"
 #include "printing/memoria_requisicao.h"
 #include "printing/saida_impressora.h"
@@ -36,9 +37,6 @@ QString Texto(const char* campo) { return MD->cdsImpressao.FieldByName(QString::
 QString Numero(const char* campo) {
   return QString::number(MD->cdsImpressao.FieldByName(QString::fromLatin1(campo)).AsInteger());
 }
-QString Configuracao(const char* chave) {
-  return MD->cdsConfiguracoes.FieldByName(QString::fromLatin1(chave)).AsString();
-}
 
 // The pre-sale's random control when it has one, else its control.
 QString ControlePreVenda() {
@@ -54,7 +52,7 @@ void IdentificarBalcao(Cabecalho& c, QString& sLinhaFinal, int iControleImpressa
   if (iControleImpressao > 0) {
     c.Negrito("SENHA: " + QString::number(iControleImpressao));
     sLinhaFinal = rotulo + ' ' + ControlePreVenda();
-  } else if ((Configuracao("CFG_MOBITRABFINAPAPAFILA") == u"S" && !EstaVazio(Texto("VBA_CTRLALEAT"))) || bVenda) {
+  } else if ((ValorConfiguracao("CFG_MOBITRABFINAPAPAFILA") == u"S" && !EstaVazio(Texto("VBA_CTRLALEAT"))) || bVenda) {
     c.Negrito(rotulo + ' ' + Texto("VBA_CTRLALEAT"));
   } else {
     c.Negrito(rotulo + ' ' + ControlePreVenda());
@@ -67,7 +65,7 @@ void IdentificarMesa(Cabecalho& c) {
   const QString area = Texto("MES_AREA");
   const QString controle = " CTRL: " + Numero("VME_CONTROLE");
   if (MD->bCFG_MESAREA && !EstaVazio(area)) {
-    if (Configuracao("CFG_MESAREAEXPANDIDA").toUpper() == u"S") {
+    if (ValorConfiguracao("CFG_MESAREAEXPANDIDA").toUpper() == u"S") {
       c.Linha(rotulo + ' ' + Numero("MES_CODIGO") + controle);
       c.Negrito(area);
     } else {
@@ -80,8 +78,8 @@ void IdentificarMesa(Cabecalho& c) {
 
 void IdentificarCartao(Cabecalho& c) {
   const QString informacao = Texto("VEN_INFADICIONAL");
-  if (Configuracao("CFG_CARPEGARINF").toUpper() == u"S" && !EstaVazio(informacao)) {
-    c.Linha((Configuracao("CFG_CARINFLEGENDA") + ' ' + informacao).left(kLargura));
+  if (ValorConfiguracao("CFG_CARPEGARINF").toUpper() == u"S" && !EstaVazio(informacao)) {
+    c.Linha((ValorConfiguracao("CFG_CARINFLEGENDA") + ' ' + informacao).left(kLargura));
   }
   c.Negrito(DescricaoTipoVendaProducao(4, MD->cdsImpressao.FieldByName(QStringLiteral("VIT_TIPOVENDASITE")).AsInteger()) +
             ' ' + Numero("CAR_CODIGO") + " CTRL: " + Numero("VCA_CONTROLE"));
@@ -131,11 +129,11 @@ void ImprimirCabecalhoProducao(const QString& sTitulo, ArquivoPorta& F, int& iLi
   c.Linha(tipo == 3 && MD->bCFG_MESPOSICAOCLI ? QStringLiteral("PO QT PRODUTO") : QStringLiteral("QTD PRODUTO"));
   c.Tracos();
   try {
-    GravarLog("CFG_BALVIAGEM = " + Configuracao("CFG_BALVIAGEM") + " | Viagem = " + Texto("VBA_VIAGEM"));
+    GravarLog("CFG_BALVIAGEM = " + ValorConfiguracao("CFG_BALVIAGEM") + " | Viagem = " + Texto("VBA_VIAGEM"));
   } catch (...) {
     // The take-away log line never stops the header.
   }
-  if (Configuracao("CFG_BALVIAGEM").toUpper() == u"S" && Texto("VBA_VIAGEM") == u"V") {
+  if (ValorConfiguracao("CFG_BALVIAGEM").toUpper() == u"S" && Texto("VBA_VIAGEM") == u"V") {
     c.Linha(QStringLiteral("* * *  V I A G E M  * * * "));
     c.Tracos();
   }

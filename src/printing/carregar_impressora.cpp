@@ -3,6 +3,7 @@
 #include "data/funcoes_log.h"
 #include "data/funcoes_texto.h"
 #include "data/md.h"
+#include "printing/ajuste_configuracao.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ void CarregarImpressora(std::int16_t Relatorio, tImpressora& Imp) {
 }
 
 bool CarregarImpressoraMestre(tImpressora& Imp) {
-  const QString porta = MD->cdsConfiguracoes.FieldByName(QStringLiteral("CFG_IMPRMESTPORTA")).AsString();
+  const QString porta = ValorConfiguracao("CFG_IMPRMESTPORTA");
   const int modelo = MD->cdsConfiguracoes.FieldByName(QStringLiteral("CFG_IMPRMESTMODELO")).AsInteger();
   const QString sql =
       "SELECT RI.IMP_PORTA, I.IMP_TERMICA, I.IMP_TIPOCOLUNA, I.IMP_COLUNACOMPRIMIDA, I.IMP_AEXPANDIDO, "

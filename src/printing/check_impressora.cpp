@@ -1,8 +1,8 @@
 #include "printing/check_impressora.h"
 
 #include "data/funcoes_texto.h"
-#include "data/md.h"
 #include "platform/erro_entrada_saida.h"
+#include "printing/ajuste_configuracao.h"
 #include "printing/carregar_impressora.h"
 
 namespace {
@@ -104,8 +104,7 @@ bool ImpressoraPronta(const QString& Porta) {
 }
 
 QString PortaOuImpressoraMestre(const QString& Porta) {
-  if (MD->cdsConfiguracoes.FieldByName(QStringLiteral("CFG_TRABIMPRMESTRA")).AsString() != u"S" ||
-      ImpressoraPronta(Porta))
+  if (ValorConfiguracao("CFG_TRABIMPRMESTRA") != u"S" || ImpressoraPronta(Porta))
     return Porta;
   tImpressora mestra;
   if (CarregarImpressoraMestre(mestra) && !EstaVazio(mestra.Porta)) return mestra.Porta;

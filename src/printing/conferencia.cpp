@@ -11,6 +11,7 @@
 #include "platform/conversao_inteiro.h"
 #include "platform/regional.h"
 #include "platform/win1252.h"
+#include "printing/ajuste_configuracao.h"
 #include "printing/cabecalho_rodape.h"
 #include "printing/carregar_impressora.h"
 #include "printing/folha_conferencia.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-QString Chave(const char* nome) { return MD->cdsConfiguracoes.FieldByName(QString::fromLatin1(nome)).AsString(); }
 Campo De(const TTabelaVenda& tabela, const char* campo) { return tabela.FieldByName(QString::fromLatin1(campo)); }
 
 // A total line: its label (cut to 24 unless it holds an amount of its own) and its amount.
@@ -80,8 +80,8 @@ void LerIdentificacao(DadosConferencia& d, const tImpressora& imp) {
       const QString mesa = De(MD->cdsVendaMesa, "MES_CODIGO").AsString();
       const QString controle = De(MD->cdsVendaMesa, "VME_CONTROLE").AsString();
       const QString area = De(MD->cdsVendaMesa, "VME_AREA").AsString();
-      const bool comArea = Chave("CFG_MESAREA").toUpper() == u"S" && !EstaVazio(area);
-      if (comArea && Chave("CFG_MESAREAEXPANDIDA").toUpper() == u"S") {
+      const bool comArea = ValorConfiguracao("CFG_MESAREA").toUpper() == u"S" && !EstaVazio(area);
+      if (comArea && ValorConfiguracao("CFG_MESAREAEXPANDIDA").toUpper() == u"S") {
         d.identificacaoNaHora = true;
         d.identificacao << ae + d.rotulo + TextoDireita(mesa, 6) + de + " CT: " + TextoDireita(controle, 4)
                         << QString() << area;
@@ -132,8 +132,8 @@ void Somar(DadosConferencia& d, const QString& rotulo, Moeda valor, bool cortarR
 
 void LerEncargosMesa(DadosConferencia& d, Moeda credito) {
   const TTabelaVenda& mesa = MD->cdsVendaMesa;
-  QString legenda = Chave("CFG_MESLEGTXSERVICO").trimmed().toUpper();
-  if (legenda.isEmpty()) legenda = "TX. DE SERVICO " + Chave("CFG_MESTAXASERVICO") + " %";
+  QString legenda = ValorConfiguracao("CFG_MESLEGTXSERVICO").trimmed().toUpper();
+  if (legenda.isEmpty()) legenda = "TX. DE SERVICO " + ValorConfiguracao("CFG_MESTAXASERVICO") + " %";
   Somar(d, "(+) " + legenda, De(mesa, "VME_VLRTXSERV").AsCurrency());
   const Moeda couvert = De(mesa, "VME_TOTCOUVERT").AsCurrency();
   Somar(d, RotuloPorUnidade("(+) COUVERT ", De(mesa, "VME_QTDCOUVERT").AsInteger(), 3, couvert), couvert, false);
@@ -148,7 +148,7 @@ void LerEncargosMesa(DadosConferencia& d, Moeda credito) {
 
 void LerEncargosCartao(DadosConferencia& d) {
   const TTabelaVenda& cartao = MD->cdsVendaCartao;
-  QString legenda = Chave("CFG_CARLEGTXSERVICO").trimmed().toUpper();
+  QString legenda = ValorConfiguracao("CFG_CARLEGTXSERVICO").trimmed().toUpper();
   if (legenda.isEmpty()) legenda = QStringLiteral("TX. DE SERVICO 10%");
   Moeda consumacao = De(cartao, "VCA_CONSUMACAOREAL").AsCurrency();
   Moeda portaria = De(cartao, "VCA_VLRPORTARIA").AsCurrency();
@@ -236,9 +236,11 @@ DadosConferencia Ler(const tImpressora& imp, bool ImprimirTitulo) {
                               QString::number(MD->iLojaPadrao) + " AND    FUN_CODIGO = " + QString::number(d.garcom));
       if (TemLinha(q)) d.nomeGarcom = q->FieldByName("FUN_NOME").AsString();
     }
-    d.mensagens = QStringList{Chave("CFG_MENSRODAVENDMESA1"), Chave("CFG_MENSRODAVENDMESA2"), Chave("CFG_MENSRODAVENDMESA3")};
+    d.mensagens = QStringList{ValorConfiguracao("CFG_MENSRODAVENDMESA1"), ValorConfiguracao("CFG_MENSRODAVENDMESA2"),
+                              ValorConfiguracao("CFG_MENSRODAVENDMESA3")};
   } else if (ImprimirTitulo) {
-    d.mensagens = QStringList{Chave("CFG_MENSRODAVENDCART1"), Chave("CFG_MENSRODAVENDCART2"), Chave("CFG_MENSRODAVENDCART3")};
+    d.mensagens = QStringList{ValorConfiguracao("CFG_MENSRODAVENDCART1"), ValorConfiguracao("CFG_MENSRODAVENDCART2"),
+                              ValorConfiguracao("CFG_MENSRODAVENDCART3")};
   }
   return d;
 }
@@ -314,7 +316,8 @@ void Imprimir(FolhaConferencia& folha, const DadosConferencia& d, qint16 QtdePes
 }  // namespace
 
 bool DescontoItemRateado() {
-  return Chave("CFG_DESCTORATEITEM") == u"S" && Chave("CFG_MESDESCTO") == u"S" && !MD->gb_PDVTrabNotaFiscCons;
+  return ValorConfiguracao("CFG_DESCTORATEITEM") == u"S" && ValorConfiguracao("CFG_MESDESCTO") == u"S" &&
+         !MD->gb_PDVTrabNotaFiscCons;
 }
 
 void ImprimirObservacaoGeral(FolhaConferencia& folha, const QString& Texto) {

@@ -7,6 +7,7 @@
 #include "data/funcoes_texto.h"
 #include "data/md.h"
 #include "platform/regional.h"
+#include "printing/ajuste_configuracao.h"
 #include "printing/cabecalho_rodape.h"
 #include "printing/carregar_impressora.h"
 #include "printing/check_impressora.h"
@@ -22,7 +23,6 @@ namespace {
 
 constexpr int kTipoMesa = 3;
 
-QString Chave(const char* nome) { return MD->cdsConfiguracoes.FieldByName(QString::fromLatin1(nome)).AsString(); }
 
 // The pooled transaction of one pre-bill and the receipt groups it fills, given back on every path.
 class RecursosConferencia {
@@ -82,7 +82,7 @@ QString LegendaTaxaServico(quint8 transacao) {
                   .AsString();
   }
   legenda = legenda.trimmed().toUpper();
-  if (legenda.isEmpty()) legenda = "TX. DE SERVICO " + Chave("CFG_MESTAXASERVICO") + "%";
+  if (legenda.isEmpty()) legenda = "TX. DE SERVICO " + ValorConfiguracao("CFG_MESTAXASERVICO") + "%";
   return legenda;
 }
 
@@ -136,7 +136,7 @@ tImpressora EscolherImpressora(int tipoVenda) {
   tImpressora imp;
   CarregarImpressora(relatorio, imp);
   if (EstaVazio(imp.Porta)) {
-    const bool usaMestra = Chave("CFG_TRABIMPRMESTRA") == u"S";
+    const bool usaMestra = ValorConfiguracao("CFG_TRABIMPRMESTRA") == u"S";
     tImpressora mestra;
     if (usaMestra && CarregarImpressoraMestre(mestra) && !EstaVazio(mestra.Porta)) return mestra;
     throw Excecao("Nenhuma impressora para o relatório " + QString::number(relatorio) + " no PDV " +
@@ -249,14 +249,16 @@ bool Conferencia(const QString& Data, int VEN_CONTROLE, qint16 Pocket, qint16 Ga
   d.totalItens = MD->TotalVendaItem(MD->iLOJ_CODIGO, d.data, VEN_CONTROLE);
   if (d.tipoVenda == kTipoMesa) {
     d.rotulo = DescricaoTipoVendaProducao(kTipoMesa, tipoVendaSite);
-    if (MD->bCFG_MESAREA && !EstaVazio(d.area)) d.areaExpandida = Chave("CFG_MESAREAEXPANDIDA").toUpper() == u"S";
+    if (MD->bCFG_MESAREA && !EstaVazio(d.area))
+      d.areaExpandida = ValorConfiguracao("CFG_MESAREAEXPANDIDA").toUpper() == u"S";
     if (d.garcomConferencia > 0) {
       d.nomeGarcomConferencia = NomeFuncionario("SELECT    FUN_NOME FROM    CADFUNCIONARIO WHERE    LOJ_CODIGO = " +
                                                     loja + " AND    FUN_CODIGO = " +
                                                     QString::number(d.garcomConferencia),
                                                 kTransacaoPrincipal);
     }
-    d.mensagens = {Chave("CFG_MENSRODAVENDMESA1"), Chave("CFG_MENSRODAVENDMESA2"), Chave("CFG_MENSRODAVENDMESA3")};
+    d.mensagens = {ValorConfiguracao("CFG_MENSRODAVENDMESA1"), ValorConfiguracao("CFG_MENSRODAVENDMESA2"),
+                   ValorConfiguracao("CFG_MENSRODAVENDMESA3")};
   }
 
   ArquivoPorta F;

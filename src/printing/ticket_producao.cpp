@@ -2,6 +2,7 @@
 
 #include "data/funcoes_log.h"
 #include "data/md.h"
+#include "printing/ajuste_configuracao.h"
 #include "printing/falha_impressao.h"
 #include "printing/impressora_departamento.h"
 #include "printing/marcar_ticket_producao.h"
@@ -10,16 +11,12 @@ namespace {
 
 const QString kNomeTotem = QStringLiteral("AA Olvo");
 
-QString Ajuste(const char* chave) {
-  return MD->cdsConfiguracoes.FieldByName(QString::fromLatin1(chave)).AsString();
-}
-
 }  // namespace
 
 TAjustesCupomProducao LerAjustesCupomProducao() {
   TAjustesCupomProducao a;
-  a.Espera = Ajuste("CFG_ENVIITEMESPEPROD") == u"S";
-  a.LinhaComposicao = Ajuste("CFG_COMPIMPRLINHAPRODUCAO") == u"S";
+  a.Espera = ValorConfiguracao("CFG_ENVIITEMESPEPROD") == u"S";
+  a.LinhaComposicao = ValorConfiguracao("CFG_COMPIMPRLINHAPRODUCAO") == u"S";
   a.LinhaCombinacao = MD->bCFG_COMBIMPLINHADPI;
   a.RodapeLoja = MD->sCFG_RODAPEPRODUCAO == u"S";
   a.PosicaoCliente = MD->bCFG_MESPOSICAOCLI;

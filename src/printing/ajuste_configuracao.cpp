@@ -1,0 +1,7 @@
+#include "printing/ajuste_configuracao.h"
+
+#include "data/md.h"
+
+QString ValorConfiguracao(const char* Chave) {
+  return MD->cdsConfiguracoes.FieldByName(QString::fromLatin1(Chave)).AsString();
+}
