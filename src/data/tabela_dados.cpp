@@ -148,36 +148,50 @@ Campo TTabelaDados::FieldByName(const QString& nome) const {
 
 int TTabelaDados::LinhaAtual() const { return visiveis_.empty() ? -1 : visiveis_[static_cast<size_t>(atual_)]; }
 
+int TTabelaDados::CompararChaves(const std::vector<int>& colunas, int a, int b) const {
+  for (int c : colunas) {
+    const int r = CompararValores(linhas_[static_cast<size_t>(a)][static_cast<size_t>(c)],
+                                  linhas_[static_cast<size_t>(b)][static_cast<size_t>(c)]);
+    if (r != 0) return r;
+  }
+  return 0;
+}
+
 void TTabelaDados::Reselecionar(int linha) {
   visiveis_.clear();
   if (ativa_) {
     const bool mestreComLinha = mestre_ && mestre_->ativa_ && !mestre_->visiveis_.empty();
+    // The link columns of this table and the master's values they must equal, looked up once.
+    std::vector<std::pair<size_t, Valor>> ligacao;
+    if (mestreComLinha && !linhas_.empty()) {
+      for (const QString& campo : ligacao_) {
+        const auto coluna = static_cast<size_t>(ColunaExigida(campo));
+        ligacao.emplace_back(coluna, mestre_->FieldByName(campo).Dado());
+      }
+    }
     for (size_t i = 0; i < linhas_.size(); ++i) {
       const Linha& l = linhas_[i];
       if (mestre_) {
         if (!mestreComLinha) break;
-        bool pertence = true;
-        for (const QString& campo : ligacao_) {
-          const Valor& meu = l[static_cast<size_t>(ColunaExigida(campo))];
-          if (CompararValores(meu, mestre_->FieldByName(campo).Dado()) != 0) pertence = false;
-        }
+        const bool pertence = std::all_of(ligacao.begin(), ligacao.end(), [&](const auto& ligado) {
+          return CompararValores(l[ligado.first], ligado.second) == 0;
+        });
         if (!pertence) continue;
       }
       if (filtrado_ && selecao_ && !selecao_(*this, l)) continue;
       visiveis_.push_back(static_cast<int>(i));
     }
-    const std::vector<int> colunas = ColunasDoIndice();
+    std::vector<int> colunas = ColunasDoIndice();
     if (!colunas.empty()) {
-      std::stable_sort(visiveis_.begin(), visiveis_.end(), [&](int a, int b) {
-        for (int c : colunas) {
-          const int r = CompararValores(linhas_[static_cast<size_t>(a)][static_cast<size_t>(c)],
-                                        linhas_[static_cast<size_t>(b)][static_cast<size_t>(c)]);
-          if (r != 0) return r < 0;
-        }
-        return false;
-      });
+      std::stable_sort(visiveis_.begin(), visiveis_.end(),
+                       [&](int a, int b) { return CompararChaves(colunas, a, b) < 0; });
     }
+    ordemDaSelecao_ = std::move(colunas);
   }
+  IrParaLinha(linha);
+}
+
+void TTabelaDados::IrParaLinha(int linha) {
   const auto achada = std::find(visiveis_.begin(), visiveis_.end(), linha);
   if (linha >= 0 && achada != visiveis_.end()) {
     Posicionar(static_cast<int>(achada - visiveis_.begin()));
@@ -185,6 +199,31 @@ void TTabelaDados::Reselecionar(int linha) {
     Posicionar(0);
     bof_ = true;
   }
+}
+
+void TTabelaDados::RecolocarLinha(int linha) {
+  if (!ativa_ || mestre_ || !IndiceConhecido() || ColunasDoIndice() != ordemDaSelecao_) {
+    Reselecionar(linha);
+    return;
+  }
+  const bool mostrada = !filtrado_ || !selecao_ || selecao_(*this, linhas_[static_cast<size_t>(linha)]);
+  const auto estava = std::find(visiveis_.begin(), visiveis_.end(), linha);
+  if (estava != visiveis_.end()) visiveis_.erase(estava);
+  if (mostrada) {
+    // The full reselection sorts the stored order stably: rows of equal keys stand by their place
+    // among the stored rows.
+    const auto lugar = std::lower_bound(visiveis_.begin(), visiveis_.end(), linha, [&](int a, int b) {
+      const int r = CompararChaves(ordemDaSelecao_, a, b);
+      return r != 0 ? r < 0 : a < b;
+    });
+    visiveis_.insert(lugar, linha);
+  }
+  IrParaLinha(linha);
+}
+
+bool TTabelaDados::IndiceConhecido() const {
+  const QStringList campos = CamposDoIndice().split(';', Qt::SkipEmptyParts);
+  return std::all_of(campos.begin(), campos.end(), [&](const QString& campo) { return Coluna(campo.trimmed()) >= 0; });
 }
 
 bool TTabelaDados::FindKey(const std::vector<Valor>& chave) {

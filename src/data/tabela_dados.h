@@ -11,6 +11,8 @@
 //
 // A filter is its text, kept as set (traces show it), together with the predicate that selects the
 // rows it stands for; the table never reads the text. Filtering applies only while Filtered is on.
+// A predicate decides on the row it is given alone: after a row is written, only that row is judged
+// again.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -98,6 +100,9 @@ class TTabelaDados {
   int LinhaAtual() const;
   // Recomputes the selection; goes to the stored row `linha` when it is shown, else to the first.
   void Reselecionar(int linha = -1);
+  // After the stored row `linha` was written (appended or changed): the selection and position
+  // Reselecionar(linha) gives, found by placing that one row anew (a detail table is reselected).
+  void RecolocarLinha(int linha);
 
   // The row being appended or edited, which FieldByName reads; -1 in `linhaEditada_` for an append.
   std::optional<Linha> edicao_;
@@ -107,6 +112,12 @@ class TTabelaDados {
   // The index field list in force (IndexFieldNames or the selected named index).
   QString CamposDoIndice() const;
   std::vector<int> ColunasDoIndice() const;
+  // Orders two stored rows by the index columns: <0, 0 or >0.
+  int CompararChaves(const std::vector<int>& colunas, int a, int b) const;
+  // Every field of the index in force is a column of the table.
+  bool IndiceConhecido() const;
+  // Goes to the stored row `linha` when it is shown, else to the first.
+  void IrParaLinha(int linha);
   void Posicionar(int indice);
   void AtualizarDetalhes();
 
@@ -115,6 +126,7 @@ class TTabelaDados {
   std::vector<QString> nomes_;
   std::vector<Linha> linhas_;
   std::vector<int> visiveis_;  // indexes into linhas_, in the order shown
+  std::vector<int> ordemDaSelecao_;  // the index columns visiveis_ was last ordered by
   int atual_ = 0;
   bool eof_ = true;
   bool bof_ = true;

@@ -76,7 +76,7 @@ void TTabelaMemoria::Post() {
     linhas[static_cast<size_t>(linha)] = std::move(*edicao_);
   }
   edicao_.reset();
-  Reselecionar(linha);
+  RecolocarLinha(linha);
 }
 
 void TTabelaMemoria::Cancel() { edicao_.reset(); }

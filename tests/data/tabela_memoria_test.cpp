@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "data/erros_banco.h"
 #include "data/tabela_memoria.h"
 #include "data/tabelas_impressao.h"
@@ -157,6 +160,97 @@ TEST_F(TabelaItens, EditChangesTheCurrentRowAndReadsItsBufferUntilPostOrCancel) 
   EXPECT_EQ(t.RecordCount(), 2);
   // Setting a field outside Append and Edit raises.
   EXPECT_THROW(t.SetAsInteger("DPI_CODIGO", 1), ErroDataset);
+}
+
+// After every Post the selection, the current row and the record number are those a whole
+// reselection of the stored rows gives (SetFiltered reselects all), whatever the order rows are
+// appended and edited in: a few departments, so that many rows tie on the index.
+TEST_F(TabelaItens, RowWrittenStandsWhereAWholeReselectionPutsIt) {
+  struct Caso {
+    const char* indice;
+    bool filtrado;
+  };
+  const Caso casos[] = {{"DPI_CODIGO", true}, {"DPI_CODIGO;PRO_CODIGO", true}, {"DPI_CODIGO", false}, {"", true}};
+  FiltrarNaoImpressos();
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(std::string(caso.indice) + (caso.filtrado ? " filtered" : ""));
+    t.EmptyDataSet();
+    t.SetIndexFieldNames(caso.indice);
+    t.SetFiltered(caso.filtrado);
+    std::mt19937 sorteio(7);
+    const auto sortear = [&](int ate) { return static_cast<int>(sorteio() % static_cast<unsigned>(ate)); };
+    int proximo = 1;
+    for (int passo = 0; passo < 300; ++passo) {
+      int escrito;
+      if (t.IsEmpty() || sortear(3) > 0) {
+        escrito = proximo++;
+        Incluir(escrito, sortear(4), sortear(3), sortear(4) == 0 ? "S" : "N");
+      } else {
+        t.First();
+        for (int k = sortear(t.RecordCount()); k > 0; --k) t.Next();
+        escrito = t.FieldByName("VIT_NUMLANCTO").AsInteger();
+        t.Edit();
+        t.SetAsInteger("PRO_CODIGO", sortear(4));
+        t.SetAsInteger("DPI_CODIGO", sortear(3));
+        t.SetAsString("VIT_IMPR", sortear(4) == 0 ? "S" : "N");
+        t.Post();
+      }
+      const int recNo = t.RecNo();
+      const int atual = t.FieldByName("VIT_NUMLANCTO").AsInteger();
+      const bool bof = t.Bof();
+      const std::vector<int> ordem = Numeros();
+      t.SetFiltered(t.Filtered());
+      ASSERT_EQ(ordem, Numeros()) << "after step " << passo;
+      // On the row written when it is shown, else on the first row shown, at the beginning.
+      const auto lugar = std::find(ordem.begin(), ordem.end(), escrito);
+      const bool mostrado = lugar != ordem.end();
+      ASSERT_EQ(bof, !mostrado) << "after step " << passo;
+      if (ordem.empty()) continue;
+      const size_t esperado = mostrado ? static_cast<size_t>(lugar - ordem.begin()) : 0;
+      ASSERT_EQ(recNo, static_cast<int>(esperado) + 1) << "after step " << passo;
+      ASSERT_EQ(atual, ordem[esperado]) << "after step " << passo;
+    }
+  }
+}
+
+TEST_F(TabelaItens, RowWrittenUnderAnIndexTakesItsPlaceAmongEqualKeysByItsStoredPlace) {
+  t.SetIndexFieldNames("DPI_CODIGO");
+  FiltrarNaoImpressos();
+  t.SetFiltered(true);
+  Incluir(5, 10, 3, "N");
+  Incluir(2, 11, 7, "N");
+  Incluir(9, 12, 3, "N");
+  Incluir(1, 13, 7, "N");
+  EXPECT_EQ(Numeros(), (std::vector<int>{5, 9, 2, 1}));
+  // The last stored row joins department 3 after the rows stored before it; the first stored row
+  // joins department 7 before them.
+  ASSERT_TRUE(t.FindKey({Decimal{7, 0}}));
+  t.Next();
+  t.Edit();
+  t.SetAsInteger("DPI_CODIGO", 3);
+  t.Post();
+  EXPECT_EQ(t.RecNo(), 3);
+  EXPECT_EQ(Numeros(), (std::vector<int>{5, 9, 1, 2}));
+  t.First();
+  t.Edit();
+  t.SetAsInteger("DPI_CODIGO", 7);
+  t.Post();
+  EXPECT_EQ(t.RecNo(), 3);
+  EXPECT_EQ(Numeros(), (std::vector<int>{9, 1, 5, 2}));
+  // A row the filter leaves out leaves the selection, and the table goes to its first row.
+  ASSERT_TRUE(t.FindKey({Decimal{7, 0}}));
+  t.Edit();
+  t.SetAsString("VIT_IMPR", "S");
+  t.Post();
+  EXPECT_EQ(t.RecNo(), 1);
+  EXPECT_TRUE(t.Bof());
+  EXPECT_EQ(Numeros(), (std::vector<int>{9, 1, 2}));
+  // A named index given new fields orders the selection by them from the next row written on.
+  t.AddIndex("Produto", "PRO_CODIGO");
+  t.SetIndexName("Produto");
+  t.AddIndex("Produto", "VIT_NUMLANCTO");
+  Incluir(3, 1, 3, "N");
+  EXPECT_EQ(Numeros(), (std::vector<int>{1, 2, 3, 9}));
 }
 
 TEST_F(TabelaItens, EmptyingKeepsFilterAndIndexAndAClosedTableRaises) {
