@@ -24,6 +24,7 @@ using CabecalhoProducao = std::function<void(const QString& Titulo, ArquivoPorta
 struct ResultadoTicketProducao {
   bool Falhou = false;           // a ticket of the slot was not printed
   QList<int> ItensImpressos;     // the items of the tickets that were printed, in printing order
+  QSet<int> ItensMarcados;       // the items the printed single ticket marked printed in the database
 };
 
 struct TAjustesCupomProducao {

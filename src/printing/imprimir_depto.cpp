@@ -54,8 +54,10 @@ void ImprimirDepto(const QString& NomeTipoVenda, bool Venda, const TEtapasImprim
   const TTabelaDados::EstadoFiltro filtroAnterior = t.SalvarFiltro();
   FiltrarDepartamentos();
 
-  // Items printed by their own department's ticket, by department; departments whose ticket failed.
+  // Items printed by their own department's ticket, by department; the items the tickets marked
+  // printed themselves; departments whose ticket failed.
   std::map<int, std::set<int>> impressos;
+  QSet<int> marcados;
   QStringList falhas;
   if (!t.IsEmpty()) {
     const QString indiceAnterior = t.IndexFieldNames();
@@ -98,14 +100,19 @@ void ImprimirDepto(const QString& NomeTipoVenda, bool Venda, const TEtapasImprim
       std::set<int>& doDepartamento = impressos[vagas.Departamento(slot).toInt()];
       const QList<int> itens = r.Falhou ? r.ItensImpressos : NumerosDaLista(vagas.Itens(slot));
       doDepartamento.insert(itens.begin(), itens.end());
+      marcados.unite(r.ItensMarcados);
       if (r.Falhou) falhas << vagas.Departamento(slot);
     }
     t.SetIndexFieldNames(indiceAnterior);
   }
 
   MarcarItensImpressos(Venda, [&] {
+    const int numero = Item("VIT_NUMLANCTO").AsInteger();
+    if (marcados.contains(numero)) return false;  // its ticket marked it already
     const int departamento = Item("DPI_CODIGO").AsInteger();
-    return departamento <= 0 || impressos[departamento].contains(Item("VIT_NUMLANCTO").AsInteger());
+    if (departamento <= 0) return true;
+    const auto doDepartamento = impressos.find(departamento);
+    return doDepartamento != impressos.end() && doDepartamento->second.contains(numero);
   });
   t.RestaurarFiltro(filtroAnterior);
   if (!falhas.isEmpty()) throw Excecao("Produção não impressa nos departamentos " + falhas.join(", ") + ".");

@@ -22,7 +22,8 @@ struct TEtapasImprimirDepto {
 
 // NomeTipoVenda: the sale-type name of the item loading; Venda: a request of type 1 is a counter
 // sale, else a pre-sale. The items marked printed are those without a department and those whose
-// own department's ticket printed them; an item of a slot whose ticket failed stays unprinted, and
+// own department's ticket printed them, each once (what a single ticket marked itself the closing
+// pass leaves alone); an item of a slot whose ticket failed stays unprinted, and
 // the distribution then raises Excecao naming the departments, after the marking, so that the
 // request is kept for another try. The item table gets back its filter and index. More than 12
 // slots raise before any ticket is printed.

@@ -37,11 +37,16 @@ void TMarcacaoImpressos::Acrescentar(const QString& inicio, const QString& itens
   }
 }
 
-void TMarcacaoImpressos::Gravar() const {
-  if (comandos_.empty()) return;
+QSet<int> TMarcacaoImpressos::Gravar() const {
+  QSet<int> marcados;
+  if (comandos_.empty()) return marcados;
   TTransacaoPool transacao;
   for (const Comando& c : comandos_) {
-    for (const QString& lista : ListasInSQL(c.itens)) MD->ExecutarSQL(c.inicio + lista + ")", 0, transacao.Componente());
+    for (const QString& lista : ListasInSQL(c.itens)) {
+      if (MD->ExecutarSQL(c.inicio + lista + ")", 0, transacao.Componente()) != 1) continue;
+      for (const QString& numero : lista.split(u',')) marcados.insert(numero.toInt());
+    }
   }
   MD->ConfirmarTransacao(transacao.Componente());
+  return marcados;
 }

@@ -15,9 +15,10 @@ class TMarcacaoImpressos {
   void Venda(const QDate& CAI_DATA, int VEN_CONTROLE, const QString& Itens);
   void PreVenda(const QString& PRV_CONTROLE, const QString& Itens);
 
-  // Runs the statements (nothing at all when there is none). A failed statement is logged by the
-  // data module and the others go on. Raises the pool's error when no slot is free.
-  void Gravar() const;
+  // Runs the statements (nothing at all when there is none) and answers the item numbers of those
+  // that succeeded. A failed statement is logged by the data module and the others go on. Raises
+  // the pool's error when no slot is free.
+  QSet<int> Gravar() const;
 
  private:
   struct Comando {

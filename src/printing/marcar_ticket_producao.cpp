@@ -3,7 +3,7 @@
 #include "data/funcoes_texto.h"
 #include "printing/marcacao_impressos.h"
 
-void MarcarTicketProducao(const std::vector<TLinhaGrupoProducao>& Linhas, int Departamento, bool Venda,
+QSet<int> MarcarTicketProducao(const std::vector<TLinhaGrupoProducao>& Linhas, int Departamento, bool Venda,
                           const QDate& CaixaImpressao, int VendaImpressao) {
   TMarcacaoImpressos marcacao;
   for (const TLinhaGrupoProducao& r : Linhas) {
@@ -15,5 +15,5 @@ void MarcarTicketProducao(const std::vector<TLinhaGrupoProducao>& Linhas, int De
       marcacao.Venda(CaixaImpressao, VendaImpressao, r.VIT_NUMLANCTOIMPRESSAO);
     }  // else held for production
   }
-  marcacao.Gravar();
+  return marcacao.Gravar();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Marking the items of a printed single production ticket printed in the database.
 #include <QDate>
+#include <QSet>
 #include <vector>
 
 #include "printing/linha_grupo_producao.h"
@@ -12,6 +13,7 @@
 // the rows of each pre-sale and one for those of the sale (marcacao_impressos.h). The rows a control
 // department prints as copies of other departments' items are left to the closing pass of the
 // distribution, which marks an item only when its own department printed it. A failed statement is
-// logged and the others go on. Raises the pool's error when no slot is free.
-void MarcarTicketProducao(const std::vector<TLinhaGrupoProducao>& Linhas, int Departamento, bool Venda,
-                          const QDate& CaixaImpressao, int VendaImpressao);
+// logged and the others go on. Answers the numbers of the items marked. Raises the pool's error when
+// no slot is free.
+QSet<int> MarcarTicketProducao(const std::vector<TLinhaGrupoProducao>& Linhas, int Departamento, bool Venda,
+                               const QDate& CaixaImpressao, int VendaImpressao);

@@ -49,6 +49,6 @@ ResultadoTicketProducao ImprimirTicketDepartamento(const QString& Departamento,
   TCupomProducao cupom(impressora, Ajustes, {Etapas.Cabecalho, Etapas.DescricaoComposicao, Etapas.Observacoes});
   ResultadoTicketProducao resultado = cupom.Imprimir(Linhas, ControleImpressao, Venda, NomeTipoVenda == kNomeTotem);
   if (!impressora.PorItem && !resultado.Falhou)
-    MarcarTicketProducao(Linhas, Departamento.toInt(), Venda, CaixaImpressao, VendaImpressao);
+    resultado.ItensMarcados = MarcarTicketProducao(Linhas, Departamento.toInt(), Venda, CaixaImpressao, VendaImpressao);
   return resultado;
 }
