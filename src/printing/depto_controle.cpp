@@ -3,11 +3,12 @@
 #include <memory>
 
 #include "data/md.h"
+#include "printing/memoria_requisicao.h"
 
 namespace {
 
 // The control department of a department's printer on the terminal; empty when there is none.
-QString DeptoControle(const QString& departamento, int terminal) {
+QString ConsultarDeptoControle(const QString& departamento, int terminal) {
   const QString sql =
       "SELECT    D.DPI_CODIGO_CONTROLE FROM    RELIMPRDEPTO RD       INNER JOIN CADDEPTOIMPRESSAO D ON          "
       "(RD.LOJ_CODIGO = D.LOJ_CODIGO AND RD.DPI_CODIGO = D.DPI_CODIGO)       INNER JOIN RELIMPRPDV RI ON          "
@@ -19,6 +20,12 @@ QString DeptoControle(const QString& departamento, int terminal) {
   if (MD->Consultar(sql, q, kTransacaoPrincipal) != 1 || q->IsEmpty()) return {};
   const Campo controle = q->FieldByName("DPI_CODIGO_CONTROLE");
   return controle.IsNull() ? QString() : QString::number(controle.AsInteger());
+}
+
+// Asked once per request: departments that share a control department ask for it once.
+QString DeptoControle(const QString& departamento, int terminal) {
+  return UmaVezPorRequisicao("DeptoControle " + departamento + ' ' + QString::number(terminal),
+                             [&] { return ConsultarDeptoControle(departamento, terminal); });
 }
 
 }  // namespace

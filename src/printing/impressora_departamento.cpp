@@ -4,6 +4,7 @@
 #include "data/funcoes_texto.h"
 #include "data/md.h"
 #include "printing/check_impressora.h"
+#include "printing/memoria_requisicao.h"
 
 namespace {
 
@@ -18,9 +19,12 @@ int TerminalImpressoraProducao(const TLinhaGrupoProducao& Primeira, bool Venda,
   const QString sql = "SELECT PDV_CODIGO FROM VENDA WHERE LOJ_CODIGO = 1   AND CAI_DATA = " +
                       DataTextoSQL(Primeira.CAI_DATA.startOfDay()) +
                       "  AND VEN_CONTROLE = " + QString::number(Primeira.VEN_CONTROLE);
-  std::unique_ptr<TConsulta> q;
-  MD->Consultar(sql, q, kTransacaoPrincipal);
-  return Inteiro(*q, "PDV_CODIGO");
+  // The sale's terminal, asked once per request for all the request's tickets.
+  return UmaVezPorRequisicao("TerminalImpressoraProducao " + sql, [&sql] {
+    std::unique_ptr<TConsulta> q;
+    MD->Consultar(sql, q, kTransacaoPrincipal);
+    return Inteiro(*q, "PDV_CODIGO");
+  });
 }
 
 TImpressoraDepartamento CarregarImpressoraDepartamento(const QString& Departamento, int Terminal) {

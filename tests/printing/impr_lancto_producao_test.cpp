@@ -2,6 +2,7 @@
 // queued for the production screens, distributed to the kitchen, the bar and the dispatch copy,
 // printed on file ports and marked printed; a dead printer keeps its items for another try.
 #include <QFile>
+#include <QRegularExpression>
 
 #include "data/tabelas_impressao.h"
 #include "printing/impr_lancto.h"
@@ -103,24 +104,44 @@ TEST_F(RodaProducao, DeadKitchenPrinterKeepsItsItemsThoughTheDispatchCopyPrinted
 }
 
 // What the road reads of the settings it reads once per request: the layout, the screens, the
-// sale type's terminal and label, the waiter. Each statement text is sent once, on the first print
-// (rows written to the queue) and on a reprint alike.
+// departments' control departments, the sale's terminal, the sale type's terminal and label, the
+// waiter. Each statement text is sent once, on a first print (rows written to the queue) and on a
+// reprint alike, for a table and for a counter sale, with the kitchen and the bar sharing the
+// dispatch as their control department; and each item is marked printed by one statement.
 TEST_F(RodaProducao, NoStatementIsSentTwiceInOneRequest) {
-  for (const bool reimpressao : {false, true}) {
-    SCOPED_TRACE(reimpressao ? "reprint" : "first print");
+  ExecutarNoOutro("update CADDEPTOIMPRESSAO set DPI_CODIGO_CONTROLE = 3 where DPI_CODIGO = 2");
+  struct Caso {
+    const char* nome;
+    const char* tipo;
+    const char* controle;
+    const char* itens;
+    bool reimpressao;
+    bool venda;
+  };
+  const Caso casos[] = {{"table, first print", "2", "1001", "1,2,3,4,5,6,7,8,9,10", false, false},
+                        {"table, reprint", "2", "1001", "1,2,3,4,5,6,7,8,9,10", true, false},
+                        {"counter sale", "1", "1003", "1,2,3,4,5,6", false, true}};
+  const QRegularExpression marcacao(QStringLiteral("SET VIT_IMPR = 'S'.* IN \\( ([0-9,]+)\\)"));
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
     comandos.clear();
     DefinirObservadorComandos(&GuardarComando);
-    const bool ok = TImprLancto({}).Executar("2", "2024/03/05", "1001", "1,2,3,4,5,6,7,8,9,10", reimpressao, false);
+    const bool ok = TImprLancto({}).Executar(caso.tipo, "2024/03/05", caso.controle, caso.itens, caso.reimpressao,
+                                             caso.venda);
     DefinirObservadorComandos(nullptr);
     ASSERT_TRUE(ok) << janela.Memo().join('\n').toStdString();
     QStringList repetidos;
-    for (const QString& c : comandos)
+    QStringList marcados;
+    for (const QString& c : comandos) {
       if (comandos.count(c) > 1 && !repetidos.contains(c)) repetidos << c;
-    // Queue rows are written one by one, so that a refused row can be named.
-    repetidos.removeIf([](const QString& c) { return c.startsWith("INSERT INTO TRP"); });
+      const QRegularExpressionMatch m = marcacao.match(c);
+      if (m.hasMatch()) marcados << m.captured(1).split(',');
+    }
     EXPECT_EQ(repetidos, QStringList());
-    EXPECT_EQ(Marcados(), "1,2,3,4,5,6,7,8,9,10");
+    for (const QString& item : marcados) EXPECT_EQ(marcados.count(item), 1) << "item " << item.toStdString();
+    EXPECT_FALSE(marcados.isEmpty());
   }
+  EXPECT_EQ(Marcados(), "1,2,3,4,5,6,7,8,9,10");
 }
 
 }  // namespace
