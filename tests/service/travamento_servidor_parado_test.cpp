@@ -1,10 +1,12 @@
 // Held locks when the database server goes away under them: every way out of the lock handling
-// gives the pool slot and the lock row back, and a release-all goes on past a lock it cannot commit.
+// gives the pool slot and the lock row back, and a release-all goes on past a lock it cannot commit;
+// so does the print road's pooled transaction.
 #include <gtest/gtest.h>
 
 #include <QDir>
 
 #include "data/md.h"
+#include "printing/transacao_pool.h"
 #include "service/travamento.h"
 #include "service/travamento_teste.h"
 #include "support/servidor_proprio.h"
@@ -82,6 +84,15 @@ TEST_F(ServidorParado, SlotsAndRowsAreFreedOnEveryPath) {
   EXPECT_TRUE(Pedir("f.LCK", "1 05 0000000015 1 003"));
   EXPECT_EQ(LerArquivo(pasta + "F.RET"), "\xEF\xBB\xBF" "1|05|0000000015|0|003|\r\n");
   EXPECT_EQ(md.cdsTravamento.RecordCount(), 0);
+  EXPECT_EQ(SlotsLivres(), kTamanhoPool);
+}
+
+// The print road's pooled transaction gives its slot back when the server refuses to start it.
+TEST_F(ServidorParado, APooledTransactionThatCannotStartGivesItsSlotBack) {
+  MD = &md;
+  servidor.Parar();
+  EXPECT_ANY_THROW(TTransacaoPool{});
+  MD = nullptr;
   EXPECT_EQ(SlotsLivres(), kTamanhoPool);
 }
 
