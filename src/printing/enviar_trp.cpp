@@ -4,7 +4,6 @@
 #include <QStringList>
 #include <map>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 
 #include "data/data_sql.h"
@@ -20,6 +19,7 @@
 #include "printing/lista_trp.h"
 #include "printing/listas_in_sql.h"
 #include "printing/memoria_requisicao.h"
+#include "printing/observacoes_item.h"
 #include "printing/registros_trp.h"
 
 namespace {
@@ -121,7 +121,6 @@ class EnvioTRP {
   bool comSite_ = false;
   QDateTime inicio_;
   int slot_ = 0;
-  std::optional<QStringList> slControles_;
   // The screen the balancing chose for each screen with partners, decided once per request.
   std::map<int, int> balanceadas_;
   int combinadoAnterior_ = 0;
@@ -172,11 +171,9 @@ void EnvioTRP::Executar() {
       itens.SetIndexFieldNames("VIT_NUMLANCTO");
       combinadoAnterior_ = 0;
       compostoAnterior_ = 0;
-      slControles_.emplace();
       for (itens.First(); !itens.Eof(); itens.Next()) EnviarItem();
     }
 
-    slControles_.reset();
     GravarLinhasPendentes();
     GravarInicioProducao();
     MD->ConfirmarTransacao(Selecao());
@@ -184,7 +181,6 @@ void EnvioTRP::Executar() {
     MD->LiberarTransacao(slot_);
     GravaLogAux("liberou");
   } catch (...) {
-    slControles_.reset();
     if (slot_ > 0) {
       MD->CancelarTransacao(Selecao());
       MD->LiberarTransacao(slot_);
@@ -204,7 +200,7 @@ void EnvioTRP::EnviarItem() {
   if (tela < 1 && trpPdv != u"S") return;
 
   const int site = Item("VIT_TIPOVENDASITE").AsInteger();
-  QStringList& lista = *slControles_;
+  QStringList lista;
   if (PossuiBalanceamentoTRP(tela, slot_)) {
     GravaLogAux("TRPTrabBalaCarga");
     auto decisao = balanceadas_.find(tela);
@@ -281,16 +277,12 @@ void EnvioTRP::EnviarParaTela(const QString& tela, const QString& descricao) {
     }
   }
 
-  TTabelaMemoria& observacoes = MD->cdsImpressaoObs;
-  const int numLancto = Item("VIT_NumLancto").AsInteger();
-  observacoes.SetIndexFieldNames("VIT_NumLancto");
-  if (!observacoes.FindKey({Decimal{numLancto, 0}})) return;
+  const QStringList cadastradas = ObservacoesDoItem(Item("VIT_NumLancto").AsInteger());
+  if (cadastradas.isEmpty()) return;
   GravaLogAux("cds observaçoes");
-  for (; !observacoes.Eof() && observacoes.FieldByName("VIT_NumLancto").AsInteger() == numLancto;
-       observacoes.Next()) {
+  for (const QString& texto : cadastradas) {
     ++seqAux_;
-    GravarLinha(TipoLinha::ObservacaoCadastro, tela,
-                ("* " + observacoes.FieldByName("OBS_DESCRICAO").AsString()).left(120));
+    GravarLinha(TipoLinha::ObservacaoCadastro, tela, ("* " + texto).left(120));
     GravaLogAux("inseriu observação 2");
     if (Item("Tipo").AsInteger() == 3) {
       MarcarInicioProducao();

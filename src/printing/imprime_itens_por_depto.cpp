@@ -6,22 +6,12 @@
 #include "data/md.h"
 #include "printing/cabecalho_producao.h"
 #include "printing/descricao_composicao_producao.h"
+#include "printing/observacoes_item.h"
 #include "printing/pdv_por_tipo_venda.h"
 #include "printing/selecao_ticket_producao.h"
 #include "printing/ticket_producao.h"
 
 namespace {
-
-// The catalogue observations of an item, in the table's order of that item.
-QStringList ObservacoesDoItem(int item) {
-  TTabelaMemoria& obs = MD->cdsImpressaoObs;
-  obs.SetIndexFieldNames(QStringLiteral("VIT_NumLancto"));
-  QStringList textos;
-  if (!obs.FindKey({Decimal{item, 0}})) return textos;
-  for (; !obs.Eof() && obs.FieldByName(QStringLiteral("VIT_NumLancto")).AsInteger() == item; obs.Next())
-    textos << obs.FieldByName(QStringLiteral("OBS_DESCRICAO")).AsString();
-  return textos;
-}
 
 void Selecionar(TTabelaMemoria& t, const QList<int>& numeros, bool espera) {
   t.SetFiltered(false);
