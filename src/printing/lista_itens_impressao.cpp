@@ -4,7 +4,7 @@
 
 std::optional<QString> ListaItensValidada(const QString& sItens) {
   const QStringList entradas = sItens.split(u',');
-  if (entradas.size() > kMaximoItensLista) return std::nullopt;
+  if (entradas.size() > kMaximoValoresIn) return std::nullopt;
   QStringList numeros;
   for (const QString& entrada : entradas) {
     const QString numero = entrada.trimmed();

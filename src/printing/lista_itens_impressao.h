@@ -4,10 +4,9 @@
 #include <QString>
 #include <optional>
 
-// The most numbers one IN list of the database takes.
-constexpr int kMaximoItensLista = 1500;
+#include "printing/listas_in_sql.h"
 
 // The list written for an IN list: each comma-separated entry, blanks around it trimmed, must be a
-// run of decimal digits; at most kMaximoItensLista entries. Nothing for any other list (a blank
+// run of decimal digits; at most kMaximoValoresIn entries. Nothing for any other list (a blank
 // list, an empty entry, a letter, a sign).
 std::optional<QString> ListaItensValidada(const QString& sItens);

@@ -1,7 +1,10 @@
 #pragma once
-// Item numbers placed into the IN lists of statements: the server takes at most 1500 values in one
-// list, so a longer list is split over several statements.
+// Item numbers placed into the IN lists of statements.
 #include <QStringList>
 
-// The numbers of Itens in their order, at most 1000 to a list, each list joined by ",".
+// The most values one IN list of the database takes.
+constexpr qsizetype kMaximoValoresIn = 1500;
+
+// The numbers of Itens in their order, at most kMaximoValoresIn to a list, each list joined by ",":
+// a longer list is split over several statements.
 QStringList ListasInSQL(const QStringList& Itens);

@@ -427,7 +427,7 @@ TEST(ListaItensImpressao, OnlyDecimalNumbersSeparatedByCommasUpToTheInListLimit)
     EXPECT_FALSE(ListaItensValidada(ruim).has_value()) << ruim;
   }
   QStringList numeros;
-  for (int i = 1; i <= kMaximoItensLista; ++i) numeros << QString::number(i);
+  for (int i = 1; i <= kMaximoValoresIn; ++i) numeros << QString::number(i);
   EXPECT_TRUE(ListaItensValidada(numeros.join(',')).has_value());
   numeros << "1501";
   EXPECT_FALSE(ListaItensValidada(numeros.join(',')).has_value());

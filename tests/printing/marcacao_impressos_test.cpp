@@ -9,13 +9,15 @@ void Guardar(const QString& sql) { comandos << sql; }
 
 class MarcacaoImpressos : public MDGlobalTeste {
  protected:
+  // The statements sent; `marcados` gets the numbers Gravar answers.
   QStringList Gravar(const TMarcacaoImpressos& m) {
     comandos.clear();
     DefinirObservadorComandos(&Guardar);
-    m.Gravar();
+    marcados = m.Gravar();
     DefinirObservadorComandos(nullptr);
     return comandos;
   }
+  QSet<int> marcados;
 };
 
 const QString kVenda = QStringLiteral(
@@ -33,10 +35,11 @@ TEST_F(MarcacaoImpressos, OneStatementPerSaleAndPreSaleInTheOrderOfTheirFirstIte
                                     "UPDATE PREVENDAITEM SET PVI_IMPR = 'S' WHERE    LOJ_CODIGO    = 1 AND    "
                                     "PRV_CONTROLE  = 77 AND    PVI_NUMLANCTO IN ( 5)",
                                     QString(kVenda).replace("VEN_CONTROLE = 7", "VEN_CONTROLE = 8") + "1)"}));
+  EXPECT_EQ(marcados, (QSet<int>{4, 6, 9, 5, 1}));
 }
 
-// The server takes at most 1500 values in an IN list.
-TEST_F(MarcacaoImpressos, ALongListIsSplitIntoStatementsOfAThousand) {
+// The server takes at most 1500 values in an IN list; it takes those 1500.
+TEST_F(MarcacaoImpressos, ALongListIsSplitIntoStatementsTheServerTakes) {
   md->iLOJ_CODIGO = 1;
   QStringList numeros;
   for (int i = 1; i <= 1600; ++i) numeros << QString::number(i);
@@ -44,8 +47,9 @@ TEST_F(MarcacaoImpressos, ALongListIsSplitIntoStatementsOfAThousand) {
   m.Venda(QDate(2024, 3, 5), 7, numeros.join(','));
   const QStringList feitos = Gravar(m);
   ASSERT_EQ(feitos.size(), 2);
-  EXPECT_EQ(feitos[0], kVenda + numeros.mid(0, 1000).join(',') + ")");
-  EXPECT_EQ(feitos[1], kVenda + numeros.mid(1000).join(',') + ")");
+  EXPECT_EQ(feitos[0], kVenda + numeros.mid(0, 1500).join(',') + ")");
+  EXPECT_EQ(feitos[1], kVenda + numeros.mid(1500).join(',') + ")");
+  EXPECT_EQ(marcados.size(), 1600) << "both statements went through";
 }
 
 }  // namespace
