@@ -60,7 +60,6 @@ bool TImprLancto::Executar(const QString& sTipo, const QString& sDataCaixa, cons
       } else {
         sNomeTipoVenda = carga.Cartao();
       }
-      transacao.Liberar();
     }
 
     try {

@@ -125,10 +125,8 @@ QStringList TLinhasItemProducao::Compor(const TLinhaGrupoProducao& r, bool Prime
     }
     if (ajustes_.PosicaoCliente && r.VIT_POSICAOCLI > 0)
       t = AlinharTexto(QString::number(r.VIT_POSICAOCLI), u'D', 2, true) + u' ' + t;
-    const DescricaoQuebrada d = QuebrarDescricao(t, recuo, Profundidade(), ajustes_.Expandido);
     Blocos(linhas, r.VIT_ESPERAPROD);
-    linhas << ajustes_.Prefixo + d.Texto;
-    for (const QString& c : d.Continuacao) linhas << ajustes_.Prefixo + c;
+    Acrescentar(linhas, t, recuo);
   } else {
     Acrescentar(linhas, estrela + t, recuo);
   }
