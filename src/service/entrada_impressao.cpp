@@ -62,6 +62,7 @@ QString EntradaImpressao::PegarCampo(int Indice) const { return ::PegarCampo(cam
 
 DesfechoImpressao EntradaImpressao::ProcessarArquivoImpressao(const QString& Pasta, const QString& Arquivo) {
   campos_.clear();
+  modificacao_ = QDateTime();
   switch (Ler(CaminhoLocal(Pasta + Arquivo), Arquivo)) {
     case Leitura::Adiada:
       return DesfechoImpressao::Adiado;
@@ -95,8 +96,11 @@ EntradaImpressao::Leitura EntradaImpressao::Ler(const QString& caminho, const QS
     QByteArray bytes;
     bool lido = arquivo.open(QIODevice::ReadOnly);
     if (lido) {
+      // Taken before the bytes: a request written anew while it is read is seen as changed.
+      const QDateTime modificacao = arquivo.fileTime(QFileDevice::FileModificationTime);
       bytes = arquivo.readAll();
       lido = arquivo.error() == QFileDevice::NoError;
+      if (lido) modificacao_ = modificacao;
     }
     if (!lido) {
       ++falhas;

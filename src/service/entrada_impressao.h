@@ -11,6 +11,7 @@
 //   5     | sale flag ("S" first)           | number of people          |
 //
 // Its failures go to the main log and the on-screen log as EP003, EP004, EP010 and EP011.
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -33,6 +34,9 @@ class EntradaImpressao {
   DesfechoImpressao ProcessarArquivoImpressao(const QString& Pasta, const QString& Arquivo);
   // The field of that number of the request read last; empty beyond its last field.
   QString PegarCampo(int Indice) const;
+  // The modification time the request read last had when its bytes were read; null when nothing
+  // of it was read.
+  QDateTime ModificacaoLida() const { return modificacao_; }
 
  private:
   enum class Leitura { Lida, Falhou, Adiada };
@@ -43,4 +47,5 @@ class EntradaImpressao {
   OperacoesImpressao& operacoes_;
   std::function<bool(int)> pausar_;
   QStringList campos_;
+  QDateTime modificacao_;
 };

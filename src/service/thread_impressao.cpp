@@ -70,10 +70,15 @@ void TThreadImpressao::Tratar(const QString& caminho) {
   bool adiado = false;
   try {
     GravarLog(QStringLiteral("Arquivo = ") + nome);
-    const QDateTime modificacao = QFileInfo(caminho).lastModified();
     const DesfechoImpressao desfecho = entrada_.ProcessarArquivoImpressao(us_PathArq, nome);
     adiado = desfecho == DesfechoImpressao::Adiado;
-    if (!adiado) Retirar(caminho, modificacao, desfecho);
+    if (!adiado) {
+      // The intake may have waited for the request while its time moved on: it is known by the
+      // time it had when it was read.
+      QDateTime modificacao = entrada_.ModificacaoLida();
+      if (modificacao.isNull()) modificacao = QFileInfo(caminho).lastModified();
+      Retirar(caminho, modificacao, desfecho);
+    }
   } catch (...) {
     const QString erro = MensagemDaFalha(std::current_exception());
     GravarLog(QStringLiteral("EP001 Timer - Arquivo: ") + nome + QStringLiteral(" Erro: ") + erro);

@@ -323,6 +323,26 @@ TEST_F(ThreadImpressao, AnEmptyRequestThatReceivesItsLineInTimeIsHandled) {
   EXPECT_FALSE(MainLog().join("\n").contains("EP004"));
 }
 
+// The intake waits for the line of an empty request, and meanwhile its modification time moves on:
+// the request that cannot leave is known by the time it had when it was read.
+TEST_F(ThreadImpressao, AnEmptyRequestThatReceivesItsLineAndCannotLeaveIsHandledOnce) {
+  Thread().Apagar = [](const QString&) { return false; };
+  Soltar("A.PRN", "");
+  {
+    QFile pedido(requisicoes + "A.PRN");
+    ASSERT_TRUE(pedido.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(pedido.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+  }
+  std::thread passada([this] { Thread().Passada(); });
+  QThread::msleep(1500);
+  Soltar("A.PRN", "3|2024/03/05|12|7|3|4|");
+  passada.join();
+  for (int i = 0; i < 2; ++i) Thread().Passada();
+  EXPECT_EQ(operacoes.Chamadas(), QStringList{"Mesa 2024/03/05|12|7|3|4"});
+  EXPECT_EQ(MainLog().count("Arquivo = A.PRN"), 1) << MainLog().join("\n").toStdString();
+  EXPECT_EQ(Arquivos(), QStringList{"A.PRN"});
+}
+
 TEST_F(ThreadImpressao, ARequestThatCannotBeReadGivesEP003AtItsSixthAndSeventhTry) {
   QDir().mkpath(requisicoes + "D.PRN");  // a folder: found by name, never readable as a file
   EntradaImpressao entrada(md, operacoes);
