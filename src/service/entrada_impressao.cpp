@@ -7,6 +7,7 @@
 #include <chrono>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -35,15 +36,10 @@ QString HoraAtual() { return FormatarDataHora(QStringLiteral("hh:nn:ss"), QDateT
 // The request is there and its writer may still be writing it.
 bool EmEscrita(const QString& caminho) { return QFileInfo(caminho).isFile() && ArquivosEmEscrita({caminho}).front(); }
 
-// A failure of the intake: its main-log line and, when `tela` is given, its on-screen line.
-void Falha(const QString& codigo, const QString& log, const QString& tela) {
-  GravarLog(codigo + u' ' + log);
-  if (!tela.isNull()) GravaLogMemoFalhaImpressao(codigo, tela);
-}
-
+// A failure of the intake with the request's file: its main-log line and its on-screen line.
 void FalhaArquivo(const QString& codigo, const QString& Arquivo, const QString& erro) {
-  Falha(codigo, QStringLiteral("Impressao - Arquivo: ") + Arquivo + QStringLiteral(" Erro: ") + erro,
-        QStringLiteral("Arquivo: ") + Arquivo + QStringLiteral(" Erro: ") + erro);
+  const QString texto = QStringLiteral("Arquivo: ") + Arquivo + QStringLiteral(" Erro: ") + erro;
+  RegistrarFalhaImpressao(codigo, codigo + QStringLiteral(" Impressao - ") + texto, texto, std::nullopt);
 }
 
 }  // namespace
@@ -86,10 +82,8 @@ EntradaImpressao::Leitura EntradaImpressao::Ler(const QString& caminho, const QS
       if (passaram() > kSegundosEspera || !pausar_(kPausaMs)) return Leitura::Adiada;
     }
     if (!QFileInfo::exists(caminho)) {
-      Falha(QStringLiteral("EP003"),
-            QStringLiteral("Impressao - Arquivo: ") + Arquivo +
-                QStringLiteral(" Erro: arquivo não encontrado após aguardar processamento."),
-            QString());
+      GravarLog(QStringLiteral("EP003 Impressao - Arquivo: ") + Arquivo +
+                QStringLiteral(" Erro: arquivo não encontrado após aguardar processamento."));
       return Leitura::Falhou;
     }
     QFile arquivo(caminho);
@@ -114,8 +108,9 @@ EntradaImpressao::Leitura EntradaImpressao::Ler(const QString& caminho, const QS
         if (!pausar_(kPausaMs)) return Leitura::Adiada;
         continue;
       }
-      Falha(QStringLiteral("EP004"), QStringLiteral("Impressao - Arquivo: ") + Arquivo + QStringLiteral(" Erro: Arquivo sem linhas "),
-            QStringLiteral("Arquivo: ") + Arquivo + QStringLiteral(" Erro: Arquivo sem linhas"));
+      const QString semLinhas = QStringLiteral("Arquivo: ") + Arquivo + QStringLiteral(" Erro: Arquivo sem linhas");
+      RegistrarFalhaImpressao(QStringLiteral("EP004"), QStringLiteral("EP004 Impressao - ") + semLinhas + u' ',
+                              semLinhas, std::nullopt);
       return Leitura::Falhou;
     }
     campos_ = CamposRequisicaoImpressao(texto);
@@ -142,8 +137,9 @@ DesfechoImpressao EntradaImpressao::Despachar(const QString& Arquivo) {
         impresso = operacoes_.ImprLancto(req.Tipo, req.Data, req.Controle, req.Itens, req.Reimpressao, req.Venda);
       }
       if (!impresso) {
-        Falha(QStringLiteral("EP010"), QStringLiteral("ImprLancto - Arquivo referente ao erro acima: ") + Arquivo,
-              QStringLiteral(" Arquivo referente ao erro acima: ") + Arquivo);
+        RegistrarFalhaImpressao(QStringLiteral("EP010"),
+                                QStringLiteral("EP010 ImprLancto - Arquivo referente ao erro acima: ") + Arquivo,
+                                QStringLiteral(" Arquivo referente ao erro acima: ") + Arquivo, std::nullopt);
       }
     } else if (req.Tipo == u"3") {
       std::lock_guard<std::mutex> trava(md_.Trava());

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 #include "data/excecao.h"
 #include "data/funcoes_log.h"
 #include "data/janelas.h"
@@ -55,8 +57,8 @@ void TThreadImpressao::Passada() {
     pendentes = retidas_.ATratar(pasta_.Arquivos({QStringLiteral("*.PRN")})[0]);
   } catch (...) {
     const QString erro = MensagemDaFalha(std::current_exception());
-    GravarLog(QStringLiteral("EP002 Timer - Erro: ") + erro);
-    GravaLogMemoFalhaImpressao(QStringLiteral("EP002"), QStringLiteral("Erro: ") + erro);
+    RegistrarFalhaImpressao(QStringLiteral("EP002"), QStringLiteral("EP002 Timer - Erro: ") + erro,
+                            QStringLiteral("Erro: ") + erro, std::nullopt);
     return;
   }
   if (pendentes.isEmpty()) return;
@@ -81,8 +83,9 @@ void TThreadImpressao::Tratar(const QString& caminho) {
     }
   } catch (...) {
     const QString erro = MensagemDaFalha(std::current_exception());
-    GravarLog(QStringLiteral("EP001 Timer - Arquivo: ") + nome + QStringLiteral(" Erro: ") + erro);
-    GravaLogMemoFalhaImpressao(QStringLiteral("EP001"), QStringLiteral("Arquivo: ") + nome + QStringLiteral(" Erro: ") + erro);
+    RegistrarFalhaImpressao(QStringLiteral("EP001"),
+                            QStringLiteral("EP001 Timer - Arquivo: ") + nome + QStringLiteral(" Erro: ") + erro,
+                            QStringLiteral("Arquivo: ") + nome + QStringLiteral(" Erro: ") + erro, std::nullopt);
   }
   // Each trace file holds the lines of one request.
   if (!adiado) SalvarLogAux(nome);

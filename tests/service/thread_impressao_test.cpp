@@ -54,6 +54,7 @@ class OperacoesGravadas final : public OperacoesImpressao {
 
   bool Retorno = true;
   bool TravaSempreTomada = true;
+  QString Excecao;  // when given, every call ends with an exception of this text after it is written down
 
  private:
   bool Registrar(const QString& chamada, const QString& controle) {
@@ -67,6 +68,7 @@ class OperacoesGravadas final : public OperacoesImpressao {
     GravaLogAux("linha do pedido " + controle);
     std::lock_guard trava(mutex_);
     chamadas_ << chamada;
+    if (!Excecao.isEmpty()) throw std::runtime_error(Excecao.toStdString());
     return Retorno;
   }
 
@@ -179,6 +181,21 @@ TEST_F(ThreadImpressao, AFailedProductionRequestGivesEP010) {
   EXPECT_TRUE(MainLog().contains("EP010 ImprLancto - Arquivo referente ao erro acima: B.PRN"));
   EXPECT_EQ(janela.Memo(), QStringList{QString::fromUtf8(
                                "Problema na impressão da produção. [EP010]  Arquivo referente ao erro acima: B.PRN.")});
+}
+
+TEST_F(ThreadImpressao, AnExceptionOfThePrintRoadGivesEP011AndTheRequestCountsAsHandled) {
+  operacoes.Excecao = "impressora desligada";
+  Soltar("A.PRN", "1|2024/03/05|12|5|N|S|");
+  Soltar("B.PRN", "3|2024/03/05|12|7|3|4|");
+  Thread().Passada();
+  EXPECT_EQ(operacoes.Chamadas().size(), 2);
+  EXPECT_TRUE(MainLog().contains("EP011 Impressao - Arquivo: A.PRN Erro: impressora desligada"));
+  EXPECT_TRUE(MainLog().contains("EP011 Impressao - Arquivo: B.PRN Erro: impressora desligada"));
+  const QString tela =
+      QString::fromUtf8("Problema na impressão da produção. [EP011] Arquivo: %1 Erro: impressora desligada.");
+  EXPECT_EQ(janela.Memo(), (QStringList{tela.arg("A.PRN"), tela.arg("B.PRN")}));
+  EXPECT_TRUE(Arquivos().isEmpty());
+  EXPECT_TRUE(operacoes.TravaSempreTomada);
 }
 
 TEST_F(ThreadImpressao, EachRequestLeavesItsOwnTraceFileAndThePassItsCategoryLines) {
