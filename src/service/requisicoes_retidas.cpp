@@ -7,18 +7,21 @@
 
 #include "data/funcoes_log.h"
 
-bool RequisicoesRetidas::Apagar(const QString& caminho, const QDateTime& modificacao, const QString& operacao) {
-  if (QFile::remove(caminho)) return true;
+bool RequisicoesRetidas::Retirar(const QString& caminho, const QDateTime& modificacao, const QString& operacao,
+                                 const std::function<bool()>& Acao, const QString& motivo) {
+  if (Acao()) return true;
   if (!QFileInfo::exists(caminho)) return true;  // someone else took it meanwhile
-  Reter(caminho, modificacao, operacao,
-        "não foi possível apagar o arquivo; ele fica na pasta e será ignorado até ser removido ou regravado.");
+  const bool nova = retidas_.insert_or_assign(QDir::cleanPath(caminho), modificacao).second;
+  if (nova) {
+    GravarLog(operacao + " - Arquivo: " + QFileInfo(caminho).fileName() + " Erro: " + motivo +
+              "; ele fica na pasta e será ignorado até ser removido ou regravado.");
+  }
   return false;
 }
 
-void RequisicoesRetidas::Reter(const QString& caminho, const QDateTime& modificacao, const QString& operacao,
-                               const QString& erro) {
-  const bool nova = retidas_.insert_or_assign(QDir::cleanPath(caminho), modificacao).second;
-  if (nova) GravarLog(operacao + " - Arquivo: " + QFileInfo(caminho).fileName() + " Erro: " + erro);
+bool RequisicoesRetidas::Apagar(const QString& caminho, const QDateTime& modificacao, const QString& operacao) {
+  return Retirar(caminho, modificacao, operacao, [&caminho] { return QFile::remove(caminho); },
+                 "não foi possível apagar o arquivo");
 }
 
 QStringList RequisicoesRetidas::ATratar(const QStringList& caminhos) {

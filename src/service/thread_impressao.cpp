@@ -94,10 +94,8 @@ void TThreadImpressao::Tratar(const QString& caminho) {
 void TThreadImpressao::Retirar(const QString& caminho, const QDateTime& modificacao, DesfechoImpressao desfecho) {
   const bool tratado = desfecho == DesfechoImpressao::Tratado;
   const QString erro = NomeErro(caminho);
-  if (tratado ? Apagar(caminho) : Renomear(caminho, erro)) return;
-  if (!QFileInfo::exists(caminho)) return;  // it left meanwhile
-  retidas_.Reter(caminho, modificacao, QStringLiteral("TThreadImpressao"),
-                 (tratado ? QStringLiteral("não foi possível apagar o arquivo")
-                          : QStringLiteral("não foi possível renomeá-lo para ") + QFileInfo(erro).fileName()) +
-                     QStringLiteral("; ele fica na pasta e será ignorado até ser removido ou regravado."));
+  retidas_.Retirar(caminho, modificacao, QStringLiteral("TThreadImpressao"),
+                   [&] { return tratado ? Apagar(caminho) : Renomear(caminho, erro); },
+                   tratado ? QStringLiteral("não foi possível apagar o arquivo")
+                           : QStringLiteral("não foi possível renomeá-lo para ") + QFileInfo(erro).fileName());
 }
