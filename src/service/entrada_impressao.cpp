@@ -131,24 +131,25 @@ DesfechoImpressao EntradaImpressao::Despachar(const QString& Arquivo) {
   DesfechoImpressao resultado = DesfechoImpressao::Tratado;
   try {
     bool impresso = true;
-    if (req.Producao()) {
+    if (req.Producao() || req.Conferencia()) {
       {
         std::lock_guard<std::mutex> trava(md_.Trava());
-        impresso = operacoes_.ImprLancto(req.Tipo, req.Data, req.Controle, req.Itens, req.Reimpressao, req.Venda);
+        if (req.Producao()) {
+          impresso = operacoes_.ImprLancto(req.Tipo, req.Data, req.Controle, req.Itens, req.Reimpressao, req.Venda);
+        } else if (req.Tipo == u"3") {
+          impresso = operacoes_.ImprimirConferenciaMesa(req.Data, req.Controle.toInt(), req.Numeros[0],
+                                                        req.Numeros[1], req.Numeros[2]);
+        } else {
+          impresso = operacoes_.ImprimirConferenciaCartao(req.Data, req.Controle, req.Numeros[0], req.Numeros[1]);
+        }
       }
-      if (!impresso) {
+      if (req.Producao() && !impresso) {
         RegistrarFalhaImpressao(QStringLiteral("EP010"),
                                 QStringLiteral("EP010 ImprLancto - Arquivo referente ao erro acima: ") + Arquivo,
                                 QStringLiteral(" Arquivo referente ao erro acima: ") + Arquivo, std::nullopt);
       }
-    } else if (req.Tipo == u"3") {
-      std::lock_guard<std::mutex> trava(md_.Trava());
-      impresso = operacoes_.ImprimirConferenciaMesa(req.Data, req.Controle.toInt(), req.Numeros[0], req.Numeros[1],
-                                                    req.Numeros[2]);
-    } else if (req.Tipo == u"4") {
-      std::lock_guard<std::mutex> trava(md_.Trava());
-      impresso = operacoes_.ImprimirConferenciaCartao(req.Data, req.Controle, req.Numeros[0], req.Numeros[1]);
     } else {
+      // Shown without the data-module lock: the box waits for the operator.
       DialogosAtuais().Avisar(TipoDialogo::Aviso, QStringLiteral("Tipo inválido no arquivo de impressão."),
                               QStringLiteral("Atenção"));
     }

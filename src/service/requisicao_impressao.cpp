@@ -28,6 +28,8 @@ QString PegarCampo(const QStringList& Campos, int Indice) {
 
 bool RequisicaoImpressao::Producao() const { return Tipo == u"1" || Tipo == u"2" || Tipo == u"6"; }
 
+bool RequisicaoImpressao::Conferencia() const { return Tipo == u"3" || Tipo == u"4"; }
+
 RequisicaoImpressao LerRequisicaoImpressao(const QStringList& Campos) {
   RequisicaoImpressao req;
   req.Tipo = PegarCampo(Campos, 0);
@@ -39,7 +41,7 @@ RequisicaoImpressao LerRequisicaoImpressao(const QStringList& Campos) {
     if (req.Itens.endsWith(u',')) req.Itens.chop(1);
     req.Reimpressao = PegarCampo(Campos, 4).startsWith(u'S');
     req.Venda = PegarCampo(Campos, 5).startsWith(u'S');
-  } else if (req.Tipo == u"3" || req.Tipo == u"4") {
+  } else if (req.Conferencia()) {
     for (int i = 0; i < 3; ++i) {
       req.Numeros[i] = static_cast<qint16>(Numero(PegarCampo(Campos, 3 + i), std::numeric_limits<qint16>::min(),
                                                    std::numeric_limits<qint16>::max()));

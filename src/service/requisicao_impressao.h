@@ -40,5 +40,7 @@ struct RequisicaoImpressao {
 
   // Production tickets of listed items: exactly "1", "2" or "6".
   bool Producao() const;
+  // Pre-bills: exactly "3" (a table's) or "4" (a card's).
+  bool Conferencia() const;
 };
 RequisicaoImpressao LerRequisicaoImpressao(const QStringList& Campos);

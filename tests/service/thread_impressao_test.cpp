@@ -174,6 +174,19 @@ TEST_F(ThreadImpressao, ARequestOfAnotherTypeShowsTheWarningAndIsDeleted) {
   EXPECT_TRUE(Arquivos().isEmpty());
 }
 
+TEST_F(ThreadImpressao, TheWarningOfAnotherTypeWaitsForItsUserWithoutTheDataModuleLock) {
+  dialogos.Segurar();
+  Soltar("A.PRN", "5|2024/03/05|12|5|N|S|");
+  std::thread passada([this] { Thread().Passada(); });
+  ASSERT_TRUE(dialogos.AguardarMostrados(1));
+  const bool livre = md.Trava().try_lock();
+  if (livre) md.Trava().unlock();
+  dialogos.Soltar();
+  passada.join();
+  EXPECT_TRUE(livre);
+  EXPECT_TRUE(Arquivos().isEmpty());
+}
+
 TEST_F(ThreadImpressao, AFailedProductionRequestGivesEP010) {
   operacoes.Retorno = false;
   Soltar("B.PRN", "1|2024/03/05|abc|5,6,|N|S|");
