@@ -14,6 +14,7 @@
 #include "printing/ajuste_configuracao.h"
 #include "printing/cabecalho_rodape.h"
 #include "printing/carregar_impressora.h"
+#include "printing/falha_conferencia.h"
 #include "printing/folha_conferencia.h"
 #include "printing/funcoes_compartilhadas.h"
 #include "printing/hora_impressao.h"
@@ -332,15 +333,11 @@ bool ImprimirConferencia(qint16 QtdePessoas, bool ImprimirTitulo) {
   const int tipoVenda = De(MD->cdsVenda, "VEN_TIPOVENDA").AsInteger();
   const std::int16_t relatorio = RelatorioDoTipoVenda(tipoVenda);
   if (relatorio == 0) {
-    throw Excecao("Tipo de venda " + QString::number(tipoVenda) + " sem conferência (venda " +
-                  De(MD->cdsVenda, "VEN_CONTROLE").AsString() + ")");
+    throw Excecao(FalhaTipoVendaSemConferencia(tipoVenda, De(MD->cdsVenda, "VEN_CONTROLE").AsString()));
   }
   tImpressora imp;
   CarregarImpressora(relatorio, imp);
-  if (!imp.ImpressoraSelecionada || EstaVazio(imp.Porta)) {
-    throw Excecao("Nenhuma impressora para o relatório " + QString::number(relatorio) + " no PDV " +
-                  QString::number(MD->iPDV_CODIGO));
-  }
+  if (!imp.ImpressoraSelecionada || EstaVazio(imp.Porta)) throw Excecao(FalhaSemImpressora(relatorio, false));
   // The receipt groups are closed on every path.
   struct FecharGrupos {
     ~FecharGrupos() { MD->cdsItemAgrupado.Close(); }

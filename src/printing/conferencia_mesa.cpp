@@ -119,10 +119,8 @@ void LerVenda(DadosMesa& d, int controle, quint8 transacao) {
   d.area = mesa->FieldByName("VME_AREA").AsString();
   d.garcomConferencia = mesa->FieldByName("GAR_CODIGOCONFERENCIA").AsInteger();
   d.credito = credito->FieldByName("CREDITO").AsCurrency();
-  if (d.tipoVenda < 1 || d.tipoVenda > 4) {
-    throw Excecao("Tipo de venda " + QString::number(d.tipoVenda) + " sem conferência (venda " +
-                  QString::number(controle) + ")");
-  }
+  if (RelatorioDoTipoVenda(d.tipoVenda) == 0)
+    throw Excecao(FalhaTipoVendaSemConferencia(d.tipoVenda, QString::number(controle)));
 }
 
 QString NomeFuncionario(const QString& sql, quint8 transacao) {
@@ -139,8 +137,7 @@ tImpressora EscolherImpressora(int tipoVenda) {
     const bool usaMestra = ValorConfiguracao("CFG_TRABIMPRMESTRA") == u"S";
     tImpressora mestra;
     if (usaMestra && CarregarImpressoraMestre(mestra) && !EstaVazio(mestra.Porta)) return mestra;
-    throw Excecao("Nenhuma impressora para o relatório " + QString::number(relatorio) + " no PDV " +
-                  QString::number(MD->iPDV_CODIGO) + (usaMestra ? " nem impressora mestra" : ""));
+    throw Excecao(FalhaSemImpressora(relatorio, usaMestra));
   }
   imp.Porta = PortaOuImpressoraMestre(imp.Porta);
   return imp;

@@ -1,12 +1,22 @@
 #include "printing/falha_conferencia.h"
 
 #include "data/funcoes_log.h"
+#include "data/md.h"
 #include "printing/falha_impressao.h"
 
 void GravarFalhaConferencia(const QString& Rotina, const QString& Mensagem) {
   const QString texto = Rotina + "() | " + Mensagem;
   GravarLog(texto);
   GravaLogMemoFalhaImpressao(QStringLiteral("EP011"), texto);
+}
+
+QString FalhaTipoVendaSemConferencia(int TipoVenda, const QString& Venda) {
+  return "Tipo de venda " + QString::number(TipoVenda) + " sem conferência (venda " + Venda + ")";
+}
+
+QString FalhaSemImpressora(std::int16_t Relatorio, bool NemMestra) {
+  return "Nenhuma impressora para o relatório " + QString::number(Relatorio) + " no PDV " +
+         QString::number(MD->iPDV_CODIGO) + (NemMestra ? " nem impressora mestra" : "");
 }
 
 QString MensagemDoErro(const std::exception& erro) { return QString::fromUtf8(erro.what()); }

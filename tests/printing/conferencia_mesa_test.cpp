@@ -221,6 +221,15 @@ TEST_F(TablePreBill, NoPrinterForTheReportFailsUnlessAMasterPrinterTakesIt) {
   EXPECT_TRUE(Impresso(0).endsWith("\r\n^V\r\n."));
 }
 
+TEST_F(TablePreBill, NoPrinterForTheReportAndAMasterPrinterWithoutPortFails) {
+  ExecutarNoOutro("delete from RELIMPRRELA where REL_CODIGO = 8 and PDV_CODIGO = 1");
+  Configurar("CFG_TRABIMPRMESTRA", "S");
+  Configurar("CFG_IMPRMESTPORTA", "  ");
+  EXPECT_FALSE(Imprimir(1));
+  FalhaEsperada("Nenhuma impressora para o relatório 8 no PDV 1 nem impressora mestra");
+  EXPECT_EQ(Impresso(0), QByteArray());
+}
+
 TEST_F(TablePreBill, ReportPrinterThatFailsItsCheckGivesWayToTheMasterPrinter) {
   Configurar("CFG_TRABIMPRMESTRA", "S");
   md->iPDV_CODIGO = 2;  // the master printer row (printer 1) belongs to terminal 1 only
