@@ -213,11 +213,12 @@ void LerTotais(DadosConferencia& d) {
   }
 }
 
-DadosConferencia Ler(const tImpressora& imp, bool ImprimirTitulo) {
+// TipoVenda is the sale's type and Relatorio its receipt report, both already known to the caller.
+DadosConferencia Ler(int TipoVenda, std::int16_t Relatorio, const tImpressora& imp, bool ImprimirTitulo) {
   DadosConferencia d;
   const TTabelaVenda& venda = MD->cdsVenda;
-  d.tipoVenda = De(venda, "VEN_TIPOVENDA").AsInteger();
-  d.relatorio = RelatorioDoTipoVenda(d.tipoVenda);
+  d.tipoVenda = TipoVenda;
+  d.relatorio = Relatorio;
   d.controle = De(venda, "VEN_CONTROLE").AsInteger();
   d.data = De(venda, "CAI_DATA").AsDateTime();
   d.rotulo = RemoverAcentos(ObterDescricaoTipoVenda(
@@ -277,7 +278,6 @@ void Imprimir(FolhaConferencia& folha, const DadosConferencia& d, qint16 QtdePes
   }
   folha.CabecalhoColunas();
   ImprimirItensAgrupados(folha, sym, sym, true);
-  MD->cdsItemAgrupado.Close();
   folha.Tracos();
 
   const auto total = [&](const LinhaTotal& linha) {
@@ -342,7 +342,7 @@ bool ImprimirConferencia(qint16 QtdePessoas, bool ImprimirTitulo) {
   struct FecharGrupos {
     ~FecharGrupos() { MD->cdsItemAgrupado.Close(); }
   } fecharGrupos;
-  const DadosConferencia d = Ler(imp, ImprimirTitulo);
+  const DadosConferencia d = Ler(tipoVenda, relatorio, imp, ImprimirTitulo);
 
   ArquivoPorta F;
   if (!AbrirImpressao(F, imp.Porta, true, imp.Verificacao)) return false;
