@@ -1,11 +1,8 @@
 #pragma once
-// Functions shared by the pre-bills and the production ticket: money rounding on the decimal digits
-// (Arredondar, which lives with the money conversion of the data module), plain letters for
-// accented ones, and the label of a sale type.
+// Functions shared by the pre-bills and the production ticket: plain letters for accented ones and
+// the label of a sale type.
 #include <QString>
 #include <QtGlobal>
-
-#include "data/arredondar.h"
 
 // The text with the accented Latin letters of the Portuguese and Spanish alphabets made plain (À to
 // A, ç to c, ñ to n, ...); every other character as it is.
