@@ -283,7 +283,7 @@ void Imprimir(FolhaConferencia& folha, const DadosConferencia& d, qint16 QtdePes
   const auto total = [&](const LinhaTotal& linha) {
     const QString rotulo =
         linha.cortarRotulo ? TextoEsquerda(linha.rotulo, 24) : AlinharTexto(linha.rotulo, u'E', 24, false);
-    folha.Linha(margem + rotulo + " " + TextoEsquerda(sym, 4) + NumeroDireita(F14(linha.valor), 10));
+    folha.Linha(margem + rotulo + " " + TextoEsquerda(sym, 4) + AlinharTexto(F14(linha.valor), u'D', 10, false));
   };
   if (d.blocoSubtotal) {
     folha.Linha(semValorFiscal);
@@ -293,16 +293,17 @@ void Imprimir(FolhaConferencia& folha, const DadosConferencia& d, qint16 QtdePes
   for (const LinhaTotal& linha : d.totais) total(linha);
   if (d.total != d.subtotal) folha.Linha(margem + QString(24, u' ') + " " + QString(14, u'-'));
   folha.Linha(margem + TextoEsquerda(QStringLiteral("TOTAL PEDIDO"), 16) + " " + imp.AExpandido + TextoEsquerda(sym, 4) +
-              NumeroDireita(F7(d.total.ComoReal()), 7) + imp.DExpandido);
+              AlinharTexto(F7(d.total.ComoReal()), u'D', 7, false) + imp.DExpandido);
   for (const auto& [simbolo, valor] : d.outrasMoedas) {
     folha.Linha(margem + QString(16, u' ') + " " + imp.AExpandido + TextoEsquerda(simbolo, 4) +
-                NumeroDireita(F7(valor.ComoReal()), 7) + imp.DExpandido);
+                AlinharTexto(F7(valor.ComoReal()), u'D', 7, false) + imp.DExpandido);
   }
   if (QtdePessoas > 1) {
     folha.Tracos();
     const double porPessoa = d.total.ComoReal() / QtdePessoas;
     folha.Linha(AlinharTexto(QString::number(QtdePessoas), u'D', 2, true) + " PESSOAS - VLR. IND.  " +
-                TextoEsquerda(sym, 4) + " " + (largo ? NumeroDireita(F7(porPessoa), 7) : NumeroDireita(F6(porPessoa), 6)));
+                TextoEsquerda(sym, 4) + " " +
+                (largo ? AlinharTexto(F7(porPessoa), u'D', 7, false) : AlinharTexto(F6(porPessoa), u'D', 6, false)));
   }
   if (d.garcom > 0) {
     folha.Tracos();

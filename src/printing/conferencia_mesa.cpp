@@ -177,7 +177,7 @@ void Imprimir(FolhaConferencia& folha, const DadosMesa& d, qint16 Pocket, qint16
 
   const auto total = [&](const QString& rotulo, Moeda valor, bool cortar = true) {
     folha.Linha(margem + (cortar ? TextoEsquerda(rotulo, 24) : AlinharTexto(rotulo, u'E', 24, false)) + " " +
-                NumeroDireita(F14(valor), 10));
+                AlinharTexto(F14(valor), u'D', 10, false));
   };
   Moeda aPagar = d.totalItens;
   const Moeda zero;
@@ -209,13 +209,13 @@ void Imprimir(FolhaConferencia& folha, const DadosMesa& d, qint16 Pocket, qint16
   }
   if (aPagar != d.totalItens) folha.Linha(margem + QString(24, u' ') + " " + QString(10, u'-'));
   folha.Linha(margem + TextoEsquerda(QStringLiteral("TOTAL A PAGAR"), 20) + " " + imp.AExpandido +
-              NumeroDireita(F7(aPagar.ComoReal()), 7) + imp.DExpandido);
+              AlinharTexto(F7(aPagar.ComoReal()), u'D', 7, false) + imp.DExpandido);
 
   if (Pessoas > 1) {
     folha.Tracos();
     const double porPessoa = aPagar.ComoReal() / Pessoas;
     folha.Linha(AlinharTexto(QString::number(Pessoas), u'D', 2, true) + " PESSOAS - VLR. IND. R$ " +
-                (largo ? NumeroDireita(F7(porPessoa), 7) : NumeroDireita(F6(porPessoa), 6)));
+                (largo ? AlinharTexto(F7(porPessoa), u'D', 7, false) : AlinharTexto(F6(porPessoa), u'D', 6, false)));
   }
   if (mesa && d.garcomConferencia > 0) {
     folha.Tracos();

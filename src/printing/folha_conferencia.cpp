@@ -21,10 +21,6 @@ void FolhaConferencia::CabecalhoColunas() {
                        : QStringLiteral("Descricao Qtde   Vlr. Unit.     Subtotal"));
 }
 
-QString NumeroDireita(const QString& Numero, int Largura) {
-  return Numero.size() >= Largura ? Numero : TextoDireita(Numero, Largura);
-}
-
 QString TextoEsquerda(const QString& Texto, int Largura) { return AlinharTexto(Texto, u'E', Largura, true); }
 QString TextoDireita(const QString& Texto, int Largura) { return AlinharTexto(Texto, u'D', Largura, true); }
 
@@ -36,7 +32,7 @@ QString F6(double valor) { return FormatarNumero(QStringLiteral("##0.00"), valor
 QString RotuloPorUnidade(const QString& Prefixo, int Qtde, int LarguraQtde, Moeda Total) {
   const double unitario = Total.ComoReal() / (Qtde == 0 ? 1 : Qtde);
   return Prefixo + AlinharTexto(QString::number(Qtde), u'D', LarguraQtde, true) + " x " +
-         NumeroDireita(F6(unitario), 6);
+         AlinharTexto(F6(unitario), u'D', 6, false);
 }
 
 void ImprimirItensAgrupados(FolhaConferencia& folha, const QString& Simbolo, const QString& SimboloDesconto,
@@ -50,9 +46,9 @@ void ImprimirItensAgrupados(FolhaConferencia& folha, const QString& Simbolo, con
     folha.Linha((SemAcentos ? RemoverAcentos(g.Descricao) : g.Descricao).left(w));
     const QString qtde = g.Combinado && g.QtdeCombinacao > 0 ? "1/" + QString::number(g.QtdeCombinacao)
                                                               : FormatarNumero(MascaraQuantidade(), g.Qtde);
-    folha.Linha(recuo + NumeroDireita(qtde, 7) + " " + TextoEsquerda(g.Unidade, 3) + " x " + Simbolo +
-                NumeroDireita(F2(g.VlrUnit), larguraValor) + " = " + Simbolo +
-                NumeroDireita(F2(g.Subtotal), larguraValor));
+    folha.Linha(recuo + AlinharTexto(qtde, u'D', 7, false) + " " + TextoEsquerda(g.Unidade, 3) + " x " + Simbolo +
+                AlinharTexto(F2(g.VlrUnit), u'D', larguraValor, false) + " = " + Simbolo +
+                AlinharTexto(F2(g.Subtotal), u'D', larguraValor, false));
     if (g.VlrDesctoAuto > Moeda()) folha.Linha("Desconto no item: " + SimboloDesconto + " " + F2(g.VlrDesctoAuto));
   }
 }

@@ -34,15 +34,13 @@ class FolhaConferencia {
   int linha_ = 0;
 };
 
-// A number right-aligned in a column of Largura characters; a wider number is written whole, so an
-// amount is never cut to its first digits (the line grows instead).
-QString NumeroDireita(const QString& Numero, int Largura);
-
 // Texts in a left or right column of Largura characters, cut to it.
 QString TextoEsquerda(const QString& Texto, int Largura);
 QString TextoDireita(const QString& Texto, int Largura);
 
-// Money and number masks of the pre-bills.
+// Money and number masks of the pre-bills. Their texts have no blanks at either end, so they go into
+// their columns with AlinharTexto(..., u'D', width, false): a wider amount is written whole, never
+// cut to its first digits (the line grows instead).
 QString F2(Moeda valor);   // "###,##0.00"
 QString F14(Moeda valor);  // "###,###,##0.00"
 QString F7(double valor);  // "###0.00"
