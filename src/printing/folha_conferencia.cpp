@@ -7,6 +7,13 @@
 #include "printing/funcoes_compartilhadas.h"
 #include "printing/saida_impressora.h"
 
+namespace {
+
+// The mask of the receipt groups' prices, subtotals and item discounts: "###,##0.00".
+QString F2(Moeda valor) { return FormatarNumero(QStringLiteral("###,##0.00"), valor); }
+
+}  // namespace
+
 FolhaConferencia::FolhaConferencia(ArquivoPorta& F, const tImpressora& Imp)
     : F_(F), imp_(Imp), largura_(LarguraImpressora(Imp)) {}
 
@@ -24,7 +31,6 @@ void FolhaConferencia::CabecalhoColunas() {
 QString TextoEsquerda(const QString& Texto, int Largura) { return AlinharTexto(Texto, u'E', Largura, true); }
 QString TextoDireita(const QString& Texto, int Largura) { return AlinharTexto(Texto, u'D', Largura, true); }
 
-QString F2(Moeda valor) { return FormatarNumero(QStringLiteral("###,##0.00"), valor); }
 QString F14(Moeda valor) { return FormatarNumero(QStringLiteral("###,###,##0.00"), valor); }
 QString F7(double valor) { return FormatarNumero(QStringLiteral("###0.00"), valor); }
 QString F6(double valor) { return FormatarNumero(QStringLiteral("##0.00"), valor); }

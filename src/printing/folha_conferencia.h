@@ -41,7 +41,6 @@ QString TextoDireita(const QString& Texto, int Largura);
 // Money and number masks of the pre-bills. Their texts have no blanks at either end, so they go into
 // their columns with AlinharTexto(..., u'D', width, false): a wider amount is written whole, never
 // cut to its first digits (the line grows instead).
-QString F2(Moeda valor);   // "###,##0.00"
 QString F14(Moeda valor);  // "###,###,##0.00"
 QString F7(double valor);  // "###0.00"
 QString F6(double valor);  // "##0.00"
