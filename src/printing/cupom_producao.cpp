@@ -6,6 +6,7 @@
 #include "data/funcoes_texto.h"
 #include "printing/cabecalho_rodape.h"
 #include "printing/falha_impressao.h"
+#include "printing/funcoes_compartilhadas.h"
 #include "printing/saida_impressora.h"
 #include "printing/selecao_ticket_producao.h"
 
@@ -68,7 +69,7 @@ void TCupomProducao::FinalizarCupomProducao() {
   Linha(QString());
   const bool termica = imp.Termica == u"S";
   if (termica) {
-    for (int i = 1; i <= imp.AjusteBobina; ++i) Linha(i == imp.AjusteBobina ? QStringLiteral(".") : QStringLiteral(" "));
+    AvancarBobinaTermica(porta_, linhaAtual_, imp.AjusteBobina);
   } else if (ajustes_.RodapeLoja) {
     ImprimirCabecalhoLoja(porta_, linhaAtual_, imp);
   } else {

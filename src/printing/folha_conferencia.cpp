@@ -72,7 +72,7 @@ void ImprimirMensagensRodape(FolhaConferencia& folha, const QStringList& Mensage
 void ImprimirFimBobina(FolhaConferencia& folha) {
   const tImpressora& imp = folha.Impressora();
   if (imp.Termica == u"S") {
-    for (int i = 1; i <= imp.AjusteBobina; ++i) folha.Linha(i == imp.AjusteBobina ? QStringLiteral(".") : QStringLiteral(" "));
+    AvancarBobinaTermica(folha.Arquivo(), folha.LinhaAtual(), imp.AjusteBobina);
   } else {
     ImprimirCabecalhoLoja(folha.Arquivo(), folha.LinhaAtual(), imp);
   }

@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "data/md.h"
+#include "printing/saida_impressora.h"
 
 QString RemoverAcentos(const QString& texto) {
   static const QHash<QChar, QChar> kPlanas = [] {
@@ -49,4 +50,9 @@ QString ObterDescricaoTipoVenda(qint16 TipoVendaSite, qint16 TipoVenda, qint16 T
     case 5: return QStringLiteral("NF MANUAL: ");
     default: return {};
   }
+}
+
+void AvancarBobinaTermica(ArquivoPorta& F, int& iLinhaAtual, int AjusteBobina) {
+  for (int i = 1; i <= AjusteBobina; ++i)
+    ImprimirLinha(iLinhaAtual + 1, 0, iLinhaAtual, F, i == AjusteBobina ? QStringLiteral(".") : QStringLiteral(" "));
 }

@@ -1,5 +1,8 @@
 #include "printing/funcoes_compartilhadas.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "support/configuracao_teste.h"
 #include "support/dialogos_gravados.h"
 #include "support/md_global_teste.h"
@@ -12,6 +15,35 @@ TEST(PlainLetters, AccentedLettersBecomePlainOthersStay) {
             "AAAAACEEEEIIIINOOOOOUUUUaaaaaceeeeiiiinooooouuuu");
   EXPECT_EQ(RemoverAcentos(QString::fromUtf8("ÅÆØßýÿ×÷")), QString::fromUtf8("ÅÆØßýÿ×÷"));
   EXPECT_EQ(RemoverAcentos(""), "");
+}
+
+TEST(ThermalPaperFeed, BlankLinesEndingInADotAfterWhatIsOnTheLine) {
+  struct Caso {
+    int ajusteBobina;
+    QByteArray escrito;
+    int linhaFinal;
+  };
+  const Caso casos[] = {
+      {-1, "fim", 4},
+      {0, "fim", 4},
+      {1, "fim\r\n.", 5},
+      {3, "fim\r\n \r\n \r\n.", 7},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.ajusteBobina);
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("porta.txt"));
+    ArquivoPorta porta;
+    porta.Abrir(caminho);
+    porta.Escrever(QStringLiteral("fim"));
+    int linha = 4;
+    AvancarBobinaTermica(porta, linha, c.ajusteBobina);
+    porta.Fechar();
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), c.escrito);
+    EXPECT_EQ(linha, c.linhaFinal);
+  }
 }
 
 const char kTiposVenda[] = R"(
