@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
         for (const QString& c : comandos) std::printf("SQL %s\n", qUtf8Printable(c.simplified().left(400)));
       QMap<QString, int> textos;
       for (const QString& c : comandos) {
-        ++textos[c.simplified()];
+        ++textos[c];
         ++formas[QString(c).replace(numeros, QStringLiteral("#")).simplified()];
       }
       for (auto it = textos.cbegin(); it != textos.cend(); ++it)
@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
     std::printf("  statements per request: %.0f\n", Percentil(n, 0.5));
     std::printf("  statements sent more than once with the same text: %s\n", repetidos.isEmpty() ? "none" : "");
     for (auto it = repetidos.cbegin(); it != repetidos.cend(); ++it)
-      std::printf("    %3d x %s\n", it.value(), qUtf8Printable(it.key().left(150)));
+      std::printf("    %3d x %s\n", it.value(), qUtf8Printable(it.key().simplified().left(150)));
     std::printf("  statement forms sent more than once (numbers as #):\n");
     for (auto it = formas.cbegin(); it != formas.cend(); ++it)
       if (it.value() > 1) std::printf("    %3d x %s\n", it.value(), qUtf8Printable(it.key().left(150)));
