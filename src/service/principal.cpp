@@ -14,6 +14,7 @@
 #include "data/md.h"
 #include "platform/dialogos.h"
 #include "platform/regional.h"
+#include "service/fonte_pixels.h"
 #include "service/imagem_jpeg.h"
 #include "service/pasta_requisicoes.h"
 
@@ -26,18 +27,11 @@ constexpr int kAltura = 487;
 constexpr int kAlturaTopo = 61;
 constexpr int kAlturaRodape = 126;
 
-QFont Fonte(const QString& familia, int pixels, bool negrito) {
-  QFont fonte(familia);
-  fonte.setPixelSize(pixels);
-  fonte.setBold(negrito);
-  return fonte;
-}
-
 QLabel* RotuloDoTopo(QWidget* pai, const QString& texto, int y, int altura, int pixels) {
   auto* rotulo = new QLabel(texto, pai);
   rotulo->setGeometry(0, y, kLargura, altura);
   rotulo->setAlignment(Qt::AlignCenter);
-  rotulo->setFont(Fonte(QStringLiteral("Verdana"), pixels, true));
+  rotulo->setFont(FonteEmPixels(QStringLiteral("Verdana"), pixels, true));
   rotulo->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
   return rotulo;
 }
@@ -94,7 +88,7 @@ void TfrmPrincipal::MontarTela() {
 
   lblLogErros = new QLabel(QStringLiteral("Log de Erros"), this);
   lblLogErros->setObjectName(QStringLiteral("lblLogErros"));
-  lblLogErros->setFont(Fonte(QStringLiteral("Verdana"), 13, true));
+  lblLogErros->setFont(FonteEmPixels(QStringLiteral("Verdana"), 13, true));
   lblLogErros->setGeometry(8, kAlturaTopo + 6, 300, 18);
 
   mmLogErro = new QPlainTextEdit(this);
@@ -102,7 +96,7 @@ void TfrmPrincipal::MontarTela() {
   mmLogErro->setReadOnly(true);
   mmLogErro->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   mmLogErro->setLineWrapMode(QPlainTextEdit::NoWrap);
-  mmLogErro->setFont(Fonte(QStringLiteral("Courier New"), 12, false));
+  mmLogErro->setFont(FonteEmPixels(QStringLiteral("Courier New"), 12, false));
   mmLogErro->setGeometry(8, kAlturaTopo + 26, kLargura - 16, kAltura - kAlturaRodape - kAlturaTopo - 30);
   mmLogErro->setPlainText(QStringLiteral("TESTE"));
 
@@ -110,13 +104,13 @@ void TfrmPrincipal::MontarTela() {
   Separador(this, rodape + 8);
   btSair = new QPushButton(QStringLiteral("  &Sair do Gerenciador"), this);
   btSair->setObjectName(QStringLiteral("btSair"));
-  btSair->setFont(Fonte(QStringLiteral("Verdana"), 13, true));
+  btSair->setFont(FonteEmPixels(QStringLiteral("Verdana"), 13, true));
   btSair->setStyleSheet(QStringLiteral("QPushButton { color: white; background-color: #c0392b; border: 1px solid #922b21;"
                                        " border-radius: 4px; } QPushButton:pressed { background-color: #922b21; }"));
   btSair->setGeometry(kLargura - 8 - 240, rodape + 30, 240, 60);
   btnConfigComandas = new QPushButton(QStringLiteral("&Atualizar Configurações"), this);
   btnConfigComandas->setObjectName(QStringLiteral("btnConfigComandas"));
-  btnConfigComandas->setFont(Fonte(QStringLiteral("Verdana"), 12, false));
+  btnConfigComandas->setFont(FonteEmPixels(QStringLiteral("Verdana"), 12, false));
   btnConfigComandas->setGeometry(8, rodape + 30, 240, 60);
   Separador(this, kAltura - 14);
   btnStopThread = new QPushButton(QStringLiteral("Stop Thread Test"), this);

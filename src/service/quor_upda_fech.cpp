@@ -14,6 +14,7 @@
 #include "platform/caminhos.h"
 #include "platform/compartilhamento.h"
 #include "platform/win1252.h"
+#include "service/fonte_pixels.h"
 
 TfrmQuorUpdaFech* frmQuorUpdaFech = nullptr;
 
@@ -22,13 +23,6 @@ namespace {
 constexpr int kLargura = 479;
 constexpr int kAltura = 180;
 constexpr int kTicks = 20;
-
-QFont Verdana(int pixels, bool negrito) {
-  QFont fonte(QStringLiteral("Verdana"));
-  fonte.setPixelSize(pixels);
-  fonte.setBold(negrito);
-  return fonte;
-}
 
 QLabel* Rotulo(QWidget* pai, const QString& nome, const QString& texto, const QRect& onde, const QFont& fonte,
                bool azul) {
@@ -88,15 +82,17 @@ void TfrmQuorUpdaFech::MontarTela() {
   fundo.setColor(QPalette::Window, Qt::white);
   setPalette(fundo);
 
+  const QString verdana = QStringLiteral("Verdana");
   lblTitulo = Rotulo(this, QStringLiteral("lblTitulo"), QStringLiteral("Atualização do Software"),
-                     QRect(16, 12, kLargura - 32, 26), Verdana(19, true), true);
-  lblPrograma = Rotulo(this, QStringLiteral("lblPrograma"), QString(), QRect(0, 46, kLargura, 22), Verdana(15, true), true);
+                     QRect(16, 12, kLargura - 32, 26), FonteEmPixels(verdana, 19, true), true);
+  lblPrograma = Rotulo(this, QStringLiteral("lblPrograma"), QString(), QRect(0, 46, kLargura, 22),
+                       FonteEmPixels(verdana, 15, true), true);
   lblPrograma->setAlignment(Qt::AlignCenter);
   lblMensagem = Rotulo(this, QStringLiteral("lblMensagem"),
                        QStringLiteral("O software será encerrado automaticamente para atualização em "),
-                       QRect(16, 84, kLargura - 32, 18), Verdana(13, false), false);
+                       QRect(16, 84, kLargura - 32, 18), FonteEmPixels(verdana, 13, false), false);
   lblTempo = Rotulo(this, QStringLiteral("lblTempo"), QStringLiteral("20 segundos..."), QRect(16, 104, 200, 18),
-                    Verdana(13, true), false);
+                    FonteEmPixels(verdana, 13, true), false);
   btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
   btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
   btnCancelar->setGeometry(kLargura - 16 - 100, kAltura - 16 - 30, 100, 30);
