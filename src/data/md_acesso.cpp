@@ -12,6 +12,7 @@
 #include "data/funcoes_texto.h"
 #include "data/janelas.h"
 #include "data/md.h"
+#include "platform/processos.h"
 
 TMD* MD = nullptr;
 
@@ -44,7 +45,7 @@ bool IdentificadorValido(const QString& nome) {
 TMD::TMD() {
   Esperar = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
   IniciarReinicio = [](const QString& script) {
-    ExecutarPrograma("/bin/sh '" + QString(script).replace("'", "'\\''") + "'", 0, false);
+    ExecutarPrograma("/bin/sh " + AspasShell(script), 0, false);
   };
   FinalizarPrograma = [] { std::_Exit(0); };
 }

@@ -94,6 +94,10 @@ bool EncerrarProcesso(IdProcesso processo) {
   return ::kill(processo, SIGKILL) == 0;
 }
 
+QString AspasShell(const QString& texto) {
+  return u'\'' + QString(texto).replace(u'\'', QStringLiteral("'\\''")) + u'\'';
+}
+
 IdProcesso IniciarComando(const QString& comando) {
   const QByteArray texto = comando.toLocal8Bit();
   char sh[] = "sh";

@@ -25,6 +25,10 @@ QString AmbienteDoProcesso(IdProcesso processo, const QString& variavel);
 // ended with the command its shell runs (its whole process group).
 bool EncerrarProcesso(IdProcesso processo);
 
+// `texto` as one word of a shell command, whatever it holds: in single quotes, each single quote
+// of it written as '\''.
+QString AspasShell(const QString& texto);
+
 // Starts `comando` through "/bin/sh -c" in a session of its own, handing none of this program's
 // descriptors to it. Answers 0 when it could not be started.
 IdProcesso IniciarComando(const QString& comando);

@@ -5,12 +5,11 @@
 #include "data/funcoes_log.h"
 #include "data/funcoes_processo.h"
 #include "platform/caminhos.h"
+#include "platform/processos.h"
 
 namespace {
 
 constexpr quint16 kMinimizado = 2;
-
-QString ComAspas(const QString& texto) { return u'\'' + QString(texto).replace(u'\'', QStringLiteral("'\\''")) + u'\''; }
 
 PecaAutoAtendimento Peca(const QString& nome, quint16 porta, const QString& programa) {
   return {nome, porta, QStringLiteral("C:\\AutoAtendimentoOlvo\\") + nome, programa};
@@ -23,7 +22,7 @@ void GravarLogVerificao(const QString& texto) { GravarLogCategoria(QStringLitera
 QString PecaAutoAtendimento::Comando() const { return QStringLiteral("cd ") + Pasta + QStringLiteral(" && ") + Programa; }
 
 QString PecaAutoAtendimento::ComandoShell() const {
-  return QStringLiteral("cd ") + ComAspas(CaminhoLocal(Pasta)) + QStringLiteral(" && ") + Programa;
+  return QStringLiteral("cd ") + AspasShell(CaminhoLocal(Pasta)) + QStringLiteral(" && ") + Programa;
 }
 
 PecaAutoAtendimento PecaAutoAtendimento::Api() {
