@@ -13,13 +13,16 @@ class Excecao : public std::runtime_error {
   QString mensagem_;
 };
 
-// The message of a caught failure (what() of a standard exception, else "erro desconhecido"); for
-// the log lines written at the edge of an operation.
+// The message of a caught standard exception (its what(), UTF-8), for the user and the logs.
+inline QString MensagemDoErro(const std::exception& erro) { return QString::fromUtf8(erro.what()); }
+
+// The message of a caught failure (MensagemDoErro of a standard exception, else "erro desconhecido");
+// for the log lines written at the edge of an operation.
 inline QString MensagemDaFalha(std::exception_ptr falha) {
   try {
     std::rethrow_exception(falha);
   } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
+    return MensagemDoErro(e);
   } catch (...) {
     return QStringLiteral("erro desconhecido");
   }

@@ -315,7 +315,6 @@ class TMD {
   static void Aviso(const QString& texto);
   static void Informacao(const QString& texto);
   static void MostrarErro(const QString& texto);
-  static QString MensagemDoErro(const std::exception& erro);
 
   // Start-up and updater steps.
   void EncerrarProgramaPadrao();

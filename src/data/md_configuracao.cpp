@@ -8,6 +8,7 @@
 
 #include "data/casas_decimais.h"
 #include "data/erros_banco.h"
+#include "data/excecao.h"
 #include "data/funcoes_arquivo.h"
 #include "data/funcoes_log.h"
 #include "data/funcoes_texto.h"
@@ -32,8 +33,6 @@ void TMD::Aviso(const QString& texto) { DialogosAtuais().Avisar(TipoDialogo::Avi
 void TMD::Informacao(const QString& texto) {
   DialogosAtuais().Avisar(TipoDialogo::Informacao, texto, kTituloInformacao);
 }
-
-QString TMD::MensagemDoErro(const std::exception& erro) { return QString::fromUtf8(erro.what()); }
 
 void TMD::ErroNaoTratado(const std::exception& erro) { MostrarErro(MensagemDoErro(erro)); }
 

@@ -18,5 +18,3 @@ QString FalhaSemImpressora(std::int16_t Relatorio, bool NemMestra) {
   return "Nenhuma impressora para o relatório " + QString::number(Relatorio) + " no PDV " +
          QString::number(MD->iPDV_CODIGO) + (NemMestra ? " nem impressora mestra" : "");
 }
-
-QString MensagemDoErro(const std::exception& erro) { return QString::fromUtf8(erro.what()); }

@@ -3,7 +3,8 @@
 // same text as an on-screen print failure ("Problema na impressão da produção. [EP011] ...").
 #include <QString>
 #include <cstdint>
-#include <exception>
+
+#include "data/excecao.h"  // MensagemDoErro: the text of an error caught at the edge of a pre-bill
 
 void GravarFalhaConferencia(const QString& Rotina, const QString& Mensagem);
 
@@ -13,6 +14,3 @@ void GravarFalhaConferencia(const QString& Rotina, const QString& Mensagem);
 // " nem impressora mestra" when NemMestra (a master printer was asked for and did not take it).
 QString FalhaTipoVendaSemConferencia(int TipoVenda, const QString& Venda);
 QString FalhaSemImpressora(std::int16_t Relatorio, bool NemMestra);
-
-// The text of an error caught at the edge of a pre-bill.
-QString MensagemDoErro(const std::exception& erro);

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "data/excecao.h"
 #include "data/funcoes_texto.h"
 #include "data/janelas.h"
 #include "data/md.h"
@@ -12,12 +13,6 @@
 #include "printing/lista_itens_impressao.h"
 #include "printing/memoria_requisicao.h"
 #include "printing/transacao_pool.h"
-
-namespace {
-
-QString Mensagem(const std::exception& erro) { return QString::fromUtf8(erro.what()); }
-
-}  // namespace
 
 bool TImprLancto::Executar(const QString& sTipo, const QString& sDataCaixa, const QString& sControle,
                            const QString& sItens, bool bReimpressao, bool bVenda) {
@@ -65,21 +60,21 @@ bool TImprLancto::Executar(const QString& sTipo, const QString& sDataCaixa, cons
     try {
       etapas_.EnviarTRP();
     } catch (const std::exception& erro) {
-      const QString linha = "EP007 EnviarTRP - Erro: " + Mensagem(erro);
-      RegistrarFalhaImpressao("EP007", linha, " Erro: " + Mensagem(erro), linha);
+      const QString linha = "EP007 EnviarTRP - Erro: " + MensagemDoErro(erro);
+      RegistrarFalhaImpressao("EP007", linha, " Erro: " + MensagemDoErro(erro), linha);
       return false;
     }
     try {
       etapas_.ImprimirDepto(sNomeTipoVenda, bVenda);
     } catch (const std::exception& erro) {
-      RegistrarFalhaImpressao("EP008", "EP008 ImprimirDepto - Erro: " + Mensagem(erro), " Erro: " + Mensagem(erro),
-                              std::nullopt);
+      RegistrarFalhaImpressao("EP008", "EP008 ImprimirDepto - Erro: " + MensagemDoErro(erro),
+                              " Erro: " + MensagemDoErro(erro), std::nullopt);
       return false;
     }
     return true;
   } catch (const std::exception& erro) {
-    RegistrarFalhaImpressao("EP009", "EP009 ImprLancto - Erro: " + Mensagem(erro), " Erro: " + Mensagem(erro),
-                            "erro = " + Mensagem(erro));
+    RegistrarFalhaImpressao("EP009", "EP009 ImprLancto - Erro: " + MensagemDoErro(erro),
+                            " Erro: " + MensagemDoErro(erro), "erro = " + MensagemDoErro(erro));
     return false;
   }
 }
