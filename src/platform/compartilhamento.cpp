@@ -212,30 +212,25 @@ Marcas& MarcasDosPedidos() {
   return marcas;
 }
 
-}  // namespace
-
-bool ArquivoTravadoPorOutro(const QString& caminho) { return ArquivosTravadosPorOutro({caminho}).front(); }
-
-std::vector<bool> ArquivosTravadosPorOutro(const QStringList& caminhos) {
-  std::vector<Exame> exames;
-  std::vector<bool> emUso;
-  for (const QString& caminho : caminhos) {
-    exames.push_back(Examinar(caminho));
-    emUso.push_back(exames.back().emUso);
-  }
-  ProcurarEscritores(exames, emUso);
-  return emUso;
-}
-
-std::vector<bool> ArquivosEmEscrita(const QStringList& caminhos) {
+// The files in use by another process; with `exigirParado`, also those where no lease can be
+// taken that have not held still since their previous look (writers this machine cannot see).
+std::vector<bool> ArquivosEmUso(const QStringList& caminhos, bool exigirParado) {
   std::vector<Exame> exames;
   std::vector<bool> emUso;
   for (const QString& caminho : caminhos) {
     exames.push_back(Examinar(caminho));
     const Exame& exame = exames.back();
-    // Unseen writers: a file taken only once it held still since its previous look.
-    emUso.push_back(exame.emUso || (exame.semConcessao && !MarcasDosPedidos().Parado(caminho, exame.st)));
+    emUso.push_back(exame.emUso ||
+                    (exigirParado && exame.semConcessao && !MarcasDosPedidos().Parado(caminho, exame.st)));
   }
   ProcurarEscritores(exames, emUso);
   return emUso;
 }
+
+}  // namespace
+
+bool ArquivoTravadoPorOutro(const QString& caminho) { return ArquivosTravadosPorOutro({caminho}).front(); }
+
+std::vector<bool> ArquivosTravadosPorOutro(const QStringList& caminhos) { return ArquivosEmUso(caminhos, false); }
+
+std::vector<bool> ArquivosEmEscrita(const QStringList& caminhos) { return ArquivosEmUso(caminhos, true); }
