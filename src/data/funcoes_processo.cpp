@@ -32,21 +32,17 @@ QString VersaoWindows() { return QStringLiteral("Desconhecido"); }
 // Copies of this installation only: the same user and the same Windows root (the machine of the
 // original), so a copy serving another installation on this machine keeps running.
 bool EncerrarOutrasInstancias() {
-  bool resultado = false;
   const QString raiz = QDir::cleanPath(RaizWindows());
-  for (IdProcesso processo : ProcessosDeNome(QStringLiteral("GerenciadorQuorinMobile.exe"))) {
-    if (processo == ::getpid() || !ProcessoDoMesmoUsuario(processo)) continue;
-    QString raizDoProcesso = AmbienteDoProcesso(processo, QStringLiteral("QUORIN_ROOT"));
-    if (raizDoProcesso.isEmpty()) raizDoProcesso = RaizPadraoWindows();
-    if (QDir::cleanPath(raizDoProcesso) == raiz) resultado = EncerrarProcesso(processo);
-  }
-  return resultado;
+  return EncerrarOutrosProcessos(QStringLiteral("GerenciadorQuorinMobile.exe"), [&](IdProcesso processo) {
+    return ProcessoDoMesmoUsuario(processo) &&
+           QDir::cleanPath(RaizWindows(AmbienteDoProcesso(processo, QStringLiteral("QUORIN_ROOT")))) == raiz;
+  });
 }
 
-bool EncerrarOutrosProcessos(const QString& NomeExecutavel) {
+bool EncerrarOutrosProcessos(const QString& NomeExecutavel, const std::function<bool(IdProcesso)>& Escolher) {
   bool resultado = false;
   for (IdProcesso processo : ProcessosDeNome(NomeExecutavel)) {
-    if (processo != ::getpid()) resultado = EncerrarProcesso(processo);
+    if (processo != ::getpid() && (!Escolher || Escolher(processo))) resultado = EncerrarProcesso(processo);
   }
   return resultado;
 }

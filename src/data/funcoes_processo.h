@@ -3,17 +3,20 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 #include "platform/processos.h"
 
 // "Desconhecido": no Windows version applies on Linux.
 QString VersaoWindows();
 
-// Ends every other process named GerenciadorQuorinMobile (".exe" or not, any letter case); the
-// result of the last termination, false when there was none.
+// Ends every other process named GerenciadorQuorinMobile (".exe" or not, any letter case) of this
+// installation: the same user and the same Windows root; the result of the last termination, false
+// when there was none.
 bool EncerrarOutrasInstancias();
-// The same for any executable name.
-bool EncerrarOutrosProcessos(const QString& NomeExecutavel);
+// Ends every process other than this one named `NomeExecutavel` (".exe" or not, any letter case)
+// that `Escolher` accepts (every one without it); the same result.
+bool EncerrarOutrosProcessos(const QString& NomeExecutavel, const std::function<bool(IdProcesso)>& Escolher = {});
 
 // True when a TCP connection to the dotted IPv4 address and port succeeds.
 bool PortTCP_IsOpen(quint16 Porta, const QByteArray& IP);

@@ -50,11 +50,10 @@ QString Unidade(QChar letra) {
 
 }  // namespace
 
-QString RaizPadraoWindows() { return QStringLiteral("/var/lib/quorin"); }
+QString RaizWindows() { return RaizWindows(qEnvironmentVariable("QUORIN_ROOT")); }
 
-QString RaizWindows() {
-  const QString raiz = qEnvironmentVariable("QUORIN_ROOT");
-  return raiz.isEmpty() ? RaizPadraoWindows() : raiz;
+QString RaizWindows(const QString& quorinRoot) {
+  return quorinRoot.isEmpty() ? QStringLiteral("/var/lib/quorin") : quorinRoot;
 }
 
 QString CaminhoLocal(const QString& caminho) {

@@ -14,10 +14,10 @@
 #include <QStringList>
 #include <optional>
 
-// The folder that holds the Windows drives and shares.
+// The folder that holds the Windows drives and shares: QUORIN_ROOT, "/var/lib/quorin" when unset.
 QString RaizWindows();
-// The root when QUORIN_ROOT is not set.
-QString RaizPadraoWindows();
+// The same for a process whose QUORIN_ROOT is `quorinRoot` (empty: unset).
+QString RaizWindows(const QString& quorinRoot);
 
 // The Linux path of a Windows (or Linux) path text. A trailing separator is kept.
 QString CaminhoLocal(const QString& caminho);

@@ -47,6 +47,9 @@ TEST_F(Caminhos, LinuxAndRelativePaths) {
 TEST_F(Caminhos, RootDefaultsToTheInstallationFolder) {
   qunsetenv("QUORIN_ROOT");
   EXPECT_EQ(RaizWindows(), "/var/lib/quorin");
+  // The root of another process, from the QUORIN_ROOT of its environment.
+  EXPECT_EQ(RaizWindows(QString()), "/var/lib/quorin");
+  EXPECT_EQ(RaizWindows("/srv/outra"), "/srv/outra");
 }
 
 TEST_F(Caminhos, MasksMatchOrdinaryFilesWithoutRegardToCase) {
