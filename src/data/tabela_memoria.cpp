@@ -107,7 +107,6 @@ Valor TTabelaMemoria::Converter(const DefinicaoCampo& campo, const Valor& valor)
     case TipoCampo::Hora:
       return dataHora().time();
     case TipoCampo::Texto:
-    case TipoCampo::TextoLargo:
       return lido.AsString().left(campo.tamanho);
     case TipoCampo::Logico:
       return lido.AsBoolean();

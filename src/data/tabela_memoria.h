@@ -28,7 +28,6 @@ enum class TipoCampo {
   Data,            // date
   Hora,            // time of day
   Texto,           // text of at most `tamanho` characters
-  TextoLargo,      // wide text of at most `tamanho` characters
   Logico           // Boolean
 };
 

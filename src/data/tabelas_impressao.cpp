@@ -9,7 +9,6 @@ DefinicaoCampo Dinheiro(const char* nome) { return {nome, TipoCampo::Moeda, 0, f
 DefinicaoCampo Data(const char* nome, bool obrigatorio = false) { return {nome, TipoCampo::Data, 0, obrigatorio}; }
 DefinicaoCampo Hora(const char* nome) { return {nome, TipoCampo::Hora, 0, false}; }
 DefinicaoCampo Texto(const char* nome, int tamanho) { return {nome, TipoCampo::Texto, tamanho, false}; }
-DefinicaoCampo Largo(const char* nome, int tamanho) { return {nome, TipoCampo::TextoLargo, tamanho, false}; }
 DefinicaoCampo Logico(const char* nome) { return {nome, TipoCampo::Logico, 0, false}; }
 
 }  // namespace
@@ -43,7 +42,7 @@ const std::vector<DefinicaoCampo>& CamposImpressao() {
       Inteiro("VIT_POSICAOCLI"),
       Data("CAI_DATA"),
       Inteiro("VIT_TIPOVENDASITE"),
-      Largo("VIT_CANCELADO", 1),
+      Texto("VIT_CANCELADO", 1),
       Inteiro("LOJ_CODIGO", true),
       Pequeno("VIT_NUMLANCTOPRINCIPAL"),
       Inteiro("COP_CODIGO"),
@@ -52,7 +51,7 @@ const std::vector<DefinicaoCampo>& CamposImpressao() {
       Inteiro("VCA_CONTROLE"),
       Inteiro("CAR_CODIGO"),
       Texto("VEN_INFADICIONAL", 55),
-      Largo("VIT_IMPR", 1),                  // "N" not printed yet, "S" printed
+      Texto("VIT_IMPR", 1),                  // "N" not printed yet, "S" printed
       Texto("PRO_IMPRDEPTODESMEMBRARVO", 1),
       Inteiro("VBA_CONTROLE"),
       Inteiro("VBA_CTRLALEAT"),
@@ -80,23 +79,23 @@ const std::vector<DefinicaoCampo>& CamposVendaItemAgrupado() {
       Pequeno("Tipo"),
       Pequeno("VIT_NUMLANCTO"),              // item number of the group's first item
       Inteiro("PRO_CODIGO"),
-      Largo("ProdutoNivel", 50),
+      Texto("ProdutoNivel", 50),
       Real("VIT_QTDE"),                      // a merged group: the sum of its items' quantities
-      Largo("VIT_OBSERVACAO", 120),
+      Texto("VIT_OBSERVACAO", 120),
       Logico("ObsPersonalizada"),            // the item has catalogue observations
       Inteiro("DPI_CODIGO"),
       Inteiro("GAR_CODIGO"),
       Inteiro("VIT_NUMLANCTOPRINCIPAL"),
-      Largo("PRO_DESCRICAO", 40),
-      Largo("PNI_DESCRICAO", 5),
-      Largo("VIT_COMPOSTOTIPO", 1),
+      Texto("PRO_DESCRICAO", 40),
+      Texto("PNI_DESCRICAO", 5),
+      Texto("VIT_COMPOSTOTIPO", 1),
       Inteiro("VIT_QTDCOMBINACAO"),
       Inteiro("VIT_POSICAOCLI"),
-      Largo("VIT_CANCELADO", 1),
-      Largo("VIT_COMBINADO", 11),
-      Largo("VIT_COMPOSTO", 11),
+      Texto("VIT_CANCELADO", 1),
+      Texto("VIT_COMBINADO", 11),
+      Texto("VIT_COMPOSTO", 11),
       Inteiro("PNI_NIVEL"),
-      Largo("VIT_COMPOSTOPRINCIPAL", 1),
+      Texto("VIT_COMPOSTOPRINCIPAL", 1),
       Hora("VIT_HORA"),
       Inteiro("VEN_CONTROLE", true),
       Data("CAI_DATA", true),
@@ -105,7 +104,7 @@ const std::vector<DefinicaoCampo>& CamposVendaItemAgrupado() {
       Inteiro("COP_CODIGO"),
       Texto("VIT_ESPERAPROD", 1),
       Texto("PRO_IMPRDEPTODESMEMBRARVO", 1),
-      Largo("VIT_IMPR", 1),                  // "N" not printed
+      Texto("VIT_IMPR", 1),                  // "N" not printed
       Inteiro("PVI_NUMLANCTOPRINCIPAL"),
       Texto("VIT_NUMLANCTOIMPRESSAO", 20),   // the numbers of the group's items joined by ","
       Inteiro("PRV_CONTROLE"),

@@ -79,7 +79,6 @@ void AdicionarItemAgrupado() {
           g.SetAsDateTime(nome, Item(nome).AsDateTime());
           break;
         case TipoCampo::Texto:
-        case TipoCampo::TextoLargo:
           g.SetAsString(nome, Item(nome).AsString());
           break;
         case TipoCampo::Logico:

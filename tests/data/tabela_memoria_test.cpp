@@ -16,7 +16,7 @@ class TabelaItens : public ::testing::Test {
     t.CreateDataSet({{"VIT_NumLancto", TipoCampo::Inteiro},
                      {"PRO_CODIGO", TipoCampo::Inteiro},
                      {"DPI_CODIGO", TipoCampo::Inteiro},
-                     {"VIT_IMPR", TipoCampo::TextoLargo, 1}});
+                     {"VIT_IMPR", TipoCampo::Texto, 1}});
   }
 
   void Incluir(int numero, int produto, int depto, const QString& impr) {
@@ -299,8 +299,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CasoCampo{"TextCutToWidth", {"VEN_NOMECLI", TipoCampo::Texto, 20}, QString("MARIA APARECIDA DOS SANTOS"),
                   QString("MARIA APARECIDA DOS ")},
-        CasoCampo{"WideTextCutToWidth", {"VIT_IMPR", TipoCampo::TextoLargo, 1}, QString("Sim"), QString("S")},
-        CasoCampo{"NumberIntoText", {"VIT_COMBINADO", TipoCampo::TextoLargo, 11}, Decimal{12, 0}, QString("12")},
+        CasoCampo{"MarkCutToOneCharacter", {"VIT_IMPR", TipoCampo::Texto, 1}, QString("Sim"), QString("S")},
+        CasoCampo{"NumberIntoText", {"VIT_COMBINADO", TipoCampo::Texto, 11}, Decimal{12, 0}, QString("12")},
         CasoCampo{"TextIntoInteger", {"PRO_CODIGO", TipoCampo::Inteiro}, QString(" 42"), Decimal{42, 0}},
         CasoCampo{"FloatIntoIntegerTruncates", {"PRO_CODIGO", TipoCampo::Inteiro}, 7.9, Decimal{7, 0}},
         CasoCampo{"NullStaysNull", {"PRV_CONTROLE", TipoCampo::Inteiro}, std::monostate{}, std::monostate{}},
