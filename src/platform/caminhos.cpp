@@ -103,11 +103,14 @@ QStringList ArquivosDaMascara(const QString& mascara) {
   qsizetype corte = mascara.size() - 1;
   while (corte >= 0 && !Separador(mascara[corte])) --corte;
   const QString pasta = corte >= 0 ? CaminhoLocal(mascara.left(corte + 1)) : QStringLiteral("./");
-  const QRegularExpression filtro = FiltroDaMascara(mascara.mid(corte + 1));
-  QStringList arquivos;
-  const QDir dir(pasta);
-  for (const QString& nome : NomesDeArquivos(pasta).value_or(QStringList())) {
-    if (filtro.match(nome).hasMatch()) arquivos << dir.filePath(nome);
+  return CaminhosQueCasam(pasta, NomesDeArquivos(pasta).value_or(QStringList()), FiltroDaMascara(mascara.mid(corte + 1)));
+}
+
+QStringList CaminhosQueCasam(const QString& pastaLinux, const QStringList& nomes, const QRegularExpression& filtro) {
+  QStringList caminhos;
+  const QDir dir(pastaLinux);
+  for (const QString& nome : nomes) {
+    if (filtro.match(nome).hasMatch()) caminhos << dir.filePath(nome);
   }
-  return arquivos;
+  return caminhos;
 }

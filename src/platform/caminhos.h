@@ -33,3 +33,5 @@ std::optional<QStringList> NomesDeArquivos(const QString& pastaLinux);
 
 // The file names a mask's name ("*.PRN", "?.lck", "*.*") stands for, compared without regard to case.
 QRegularExpression FiltroDaMascara(const QString& nome);
+// The paths in the Linux folder `pastaLinux` of those of `nomes` that `filtro` matches, in their order.
+QStringList CaminhosQueCasam(const QString& pastaLinux, const QStringList& nomes, const QRegularExpression& filtro);

@@ -4,9 +4,7 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
-#include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <utility>
@@ -109,13 +107,14 @@ std::vector<QStringList> PastaVigiada::Arquivos(const QStringList& mascaras) {
     local_.clear();
     return arquivos;
   }
-  const QDir dir(local_);
-  for (qsizetype m = 0; m < mascaras.size(); ++m) {
-    const QRegularExpression filtro = FiltroDaMascara(mascaras[m]);
-    for (const QString& nome : *nomes) {
-      if (filtro.match(nome).hasMatch()) arquivos[static_cast<size_t>(m)] << dir.filePath(nome);
-    }
-    achou_ = achou_ || !arquivos[static_cast<size_t>(m)].isEmpty();
+  if (mascaras != mascaras_) {
+    mascaras_ = mascaras;
+    filtros_.clear();
+    for (const QString& mascara : mascaras) filtros_.push_back(FiltroDaMascara(mascara));
+  }
+  for (size_t m = 0; m < arquivos.size(); ++m) {
+    arquivos[m] = CaminhosQueCasam(local_, *nomes, filtros_[m]);
+    achou_ = achou_ || !arquivos[m].isEmpty();
   }
   return arquivos;
 }

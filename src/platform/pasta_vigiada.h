@@ -7,6 +7,7 @@
 // when the watch cannot be set, every pass reads it.
 //
 // For one thread: the thread's pause hands it the change notices as they come (platform/thread.h).
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -42,4 +43,6 @@ class PastaVigiada {
   bool mudou_ = true;      // a notice (or no watch) since the last reading
   bool achou_ = false;     // the last reading found files of the masks
   bool vigiadaNaPausa_ = false;
+  QStringList mascaras_;                     // the masks of the last reading
+  std::vector<QRegularExpression> filtros_;  // their filters, made once
 };

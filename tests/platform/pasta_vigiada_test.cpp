@@ -39,6 +39,11 @@ TEST_F(PastaVigiadaTeste, OneReadingAnswersEveryMaskAsTheMaskSearchDoes) {
   EXPECT_EQ(Nomes(arquivos[0]), (QStringList{"A.LCK", "b.lck"}));
   EXPECT_EQ(Nomes(arquivos[1]), QStringList{"c.SQL"});
   EXPECT_TRUE(arquivos[2].isEmpty());
+  // Other masks at the next look are answered by their own filters.
+  const std::vector<QStringList> outras = pasta.Arquivos({"*.tst", "*.LCK"});
+  ASSERT_EQ(outras.size(), 2u);
+  EXPECT_EQ(Nomes(outras[0]), QStringList{"x.TST"});
+  EXPECT_EQ(outras[1], arquivos[0]);
 }
 
 // Between looks that find nothing the folder is not read again; what comes into it is found at the
