@@ -1,7 +1,5 @@
 #include "data/cache_configuracoes.h"
 
-#include <limits>
-
 #include "data/erros_banco.h"
 #include "platform/conversao_inteiro.h"
 #include "platform/regional.h"
@@ -62,10 +60,8 @@ Valor CacheConfiguracoes::Converter(const Definicao& campo, const QString& texto
       return texto;
     case Tipo::Inteiro:
     case Tipo::Inteiro16: {
-      const bool curto = campo.tipo == Tipo::Inteiro16;
-      const qint64 minimo = curto ? std::numeric_limits<qint16>::min() : std::numeric_limits<qint32>::min();
-      const qint64 maximo = curto ? std::numeric_limits<qint16>::max() : std::numeric_limits<qint32>::max();
-      return Decimal{TextoParaInteiro(texto.trimmed(), minimo, maximo), 0};
+      const FaixaInteiro faixa = campo.tipo == Tipo::Inteiro16 ? FaixaDe<qint16>() : FaixaDe<qint32>();
+      return Decimal{TextoParaInteiro(texto.trimmed(), faixa.minimo, faixa.maximo), 0};
     }
     case Tipo::Flutuante:
       return lido.AsFloat();

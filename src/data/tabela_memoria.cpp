@@ -1,8 +1,7 @@
 #include "data/tabela_memoria.h"
 
-#include <limits>
-
 #include "data/erros_banco.h"
+#include "platform/conversao_inteiro.h"
 
 namespace {
 
@@ -10,15 +9,13 @@ namespace {
 const QDateTime kDataHoraZero(QDate(1899, 12, 30), QTime(0, 0));
 
 Valor InteiroNaFaixa(const DefinicaoCampo& campo, qint64 n) {
-  const bool pequeno = campo.tipo == TipoCampo::InteiroPequeno;
-  const qint64 minimo = pequeno ? std::numeric_limits<qint16>::min() : std::numeric_limits<qint32>::min();
-  const qint64 maximo = pequeno ? std::numeric_limits<qint16>::max() : std::numeric_limits<qint32>::max();
-  if (n < minimo || n > maximo) {
+  const FaixaInteiro faixa = campo.tipo == TipoCampo::InteiroPequeno ? FaixaDe<qint16>() : FaixaDe<qint32>();
+  if (!faixa.Contem(n)) {
     throw ErroDataset(QString("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
                           .arg(n)
                           .arg(campo.nome)
-                          .arg(minimo)
-                          .arg(maximo));
+                          .arg(faixa.minimo)
+                          .arg(faixa.maximo));
   }
   return Decimal{n, 0};
 }

@@ -20,7 +20,7 @@ std::optional<qint64> LerInteiro(const QString& texto, qint64 minimo, qint64 max
     magnitude = magnitude * 10 + digito;
   }
   const qint64 valor = negativo ? qint64(0 - magnitude) : qint64(magnitude);
-  if (valor < minimo || valor > maximo) return std::nullopt;
+  if (!FaixaInteiro{minimo, maximo}.Contem(valor)) return std::nullopt;
   return valor;
 }
 

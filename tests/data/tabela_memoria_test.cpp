@@ -320,7 +320,13 @@ TEST(CamposPorTipo, IntegersOutsideTheirKindsRangeRaise) {
   t.SetAsInteger("VIT_NUMLANCTO", 32767);
   EXPECT_THROW(t.SetAsInteger("VIT_NUMLANCTO", 32768), ErroDataset);
   EXPECT_THROW(t.SetAsInteger("VIT_NUMLANCTO", -32769), ErroDataset);
-  EXPECT_THROW(t.SetAsInteger("PRO_CODIGO", 2147483648LL), ErroDataset);
+  try {
+    t.SetAsInteger("PRO_CODIGO", 2147483648LL);
+    ADD_FAILURE() << "no error";
+  } catch (const ErroDataset& e) {
+    EXPECT_STREQ(e.what(),
+                 "2147483648 is not a valid value for field 'PRO_CODIGO'. The allowed range is -2147483648 to 2147483647");
+  }
   t.Post();
   EXPECT_EQ(t.FieldByName("VIT_NUMLANCTO").AsInteger(), 32767);
   EXPECT_EQ(t.FieldByName("PRO_CODIGO").AsInteger(), 0);  // a null integer reads 0
