@@ -2,11 +2,12 @@
 
 #include "data/funcoes_texto.h"
 #include "data/md.h"
+#include "printing/ajuste_configuracao.h"
 #include "printing/saida_impressora.h"
 
 namespace {
 bool DadosDaLojaLigados() {
-  return MD->cdsConfiguracoes.FieldByName(QStringLiteral("CFG_CABIMPRIMIRDADOSLOJA")).AsString().toUpper() == u"S";
+  return ValorConfiguracao("CFG_CABIMPRIMIRDADOSLOJA").toUpper() == u"S";
 }
 }  // namespace
 

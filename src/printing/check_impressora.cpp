@@ -1,5 +1,6 @@
 #include "printing/check_impressora.h"
 
+#include "data/excecao.h"
 #include "data/funcoes_texto.h"
 #include "platform/erro_entrada_saida.h"
 #include "printing/ajuste_configuracao.h"
@@ -68,7 +69,7 @@ std::unique_ptr<TCheckImpressora> CriarCheckImpressora(const QString& NomeImpres
     check->SetNome(listado);
     DefinirPortaEModo(*check, porta, PortaTCP);
   } catch (const std::exception& e) {
-    Erro = QString::fromStdString(e.what());
+    Erro = MensagemDoErro(e);
   }
   return check;
 }

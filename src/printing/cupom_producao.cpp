@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "data/excecao.h"
 #include "data/funcoes_log.h"
 #include "data/funcoes_texto.h"
 #include "printing/cabecalho_rodape.h"
@@ -135,7 +136,7 @@ ResultadoTicketProducao TCupomProducao::Imprimir(const std::vector<TLinhaGrupoPr
       }
       FinalizarCupomProducao();
     } catch (const std::exception& e) {
-      const QString mensagem = QString::fromUtf8(e.what());
+      const QString mensagem = MensagemDoErro(e);
       GravarLog("[ER008] ImprimeItensPorDepto - Exception: " + mensagem);
       GravaLogMemoFalhaImpressao(QStringLiteral("ER008"), mensagem);
       try {

@@ -13,6 +13,7 @@
 #include "data/md.h"
 #include "data/texto_sql.h"
 #include "platform/regional.h"
+#include "printing/ajuste_configuracao.h"
 #include "printing/balanceamento_trp.h"
 #include "printing/descricao_composicao_producao.h"
 #include "printing/leiaute_configuracao.h"
@@ -72,7 +73,7 @@ ValoresVenda LerValoresVenda() {
       v.ctrlVenda2 = Item("CAR_CODIGO").AsInteger();
       const QString informacao = Item("VEN_INFADICIONAL").AsString();
       if (!EstaVazio(informacao)) {
-        v.informacao = MD->cdsConfiguracoes.FieldByName("CFG_CARINFLEGENDA").AsString() + ' ' + informacao;
+        v.informacao = ValorConfiguracao("CFG_CARINFLEGENDA") + ' ' + informacao;
       }
       break;
     }
@@ -146,7 +147,7 @@ void EnvioTRP::Executar() {
     GravaLogAux("Analisou ConfigGeral");
     inicio_ = QDateTime::currentDateTime();
     GravaLogAux("PRV_CONTROLE = " + Item("PRV_CONTROLE").AsString());
-    const QString trpPdv = MD->cdsConfiguracoes.FieldByName("CFG_TRPPDV").AsString();
+    const QString trpPdv = ValorConfiguracao("CFG_TRPPDV");
     GravaLogAux("CFG_TRPPDV = " + trpPdv);
 
     TTabelaMemoria& itens = MD->cdsImpressao;
@@ -193,7 +194,7 @@ void EnvioTRP::Executar() {
 void EnvioTRP::EnviarItem() {
   const int tela = Item("TRP_CODIGO").AsInteger();
   const int produto = Item("PRO_CODIGO").AsInteger();
-  const QString trpPdv = MD->cdsConfiguracoes.FieldByName("CFG_TRPPDV").AsString();
+  const QString trpPdv = ValorConfiguracao("CFG_TRPPDV");
   GravaLogAux("Item = " + QString::number(produto));
   GravaLogAux("TRP = " + QString::number(tela));
   GravaLogAux("CFG_TRPPDV = " + trpPdv);

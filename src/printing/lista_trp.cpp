@@ -2,6 +2,7 @@
 
 #include "data/janelas.h"
 #include "data/md.h"
+#include "printing/ajuste_configuracao.h"
 #include "printing/memoria_requisicao.h"
 
 namespace {
@@ -43,7 +44,7 @@ struct TelasRelacionadas {
 void AdicionarTelasRelacionadas(QStringList& slControles, int TRP_CODIGO, int PRO_CODIGO, int TPV_CODIGO,
                                 quint8 transacao) {
   const bool porTerminal =
-      MD->cdsConfiguracoes.FieldByName("CFG_TRPPDV").AsString().toUpper() == u"S";
+      ValorConfiguracao("CFG_TRPPDV").toUpper() == u"S";
   QString sql = QString("SELECT TRP_CODIGO FROM %1 WHERE TRP_CODIGO <> %2 AND PRO_CODIGO = %3")
                     .arg(porTerminal ? "RELTRPPDV" : "RELTRPPRODUTO")
                     .arg(TRP_CODIGO)
@@ -86,7 +87,7 @@ void MontarListaTRP(QStringList& slControles, int TRP_CODIGO, int PRO_CODIGO, in
                   .arg(PRO_CODIGO)
                   .arg(TRP_CODIGO)
                   .arg(TPV_CODIGO));
-  const QString simplificado = MD->cdsConfiguracoes.FieldByName("CFG_TRPCTRLSIMPLIFICADO").AsString();
+  const QString simplificado = ValorConfiguracao("CFG_TRPCTRLSIMPLIFICADO");
   GravaLogAux("CFG_TRPCTRLSIMPLIFICADO = " + simplificado);
   if (simplificado.toUpper() == u"N" && TRP_CODIGO > 0) {
     AdicionarCadeiaControle(slControles, visitados, TRP_CODIGO, transacao);
