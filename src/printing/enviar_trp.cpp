@@ -2,9 +2,11 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <exception>
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "data/data_sql.h"
 #include "data/funcoes_log.h"
@@ -179,14 +181,22 @@ void EnvioTRP::Executar() {
     GravarInicioProducao();
     MD->ConfirmarTransacao(Selecao());
     GravaLogAux("confirmou");
-    MD->LiberarTransacao(slot_);
+    MD->LiberarTransacao(std::exchange(slot_, 0));
     GravaLogAux("liberou");
   } catch (...) {
+    // The rows are undone and the slot goes back on every path, also when the rollback fails
+    // (the server went away); only that failure leaves, for the caller's EP007.
+    std::exception_ptr falhaDesfazer;
     if (slot_ > 0) {
-      MD->CancelarTransacao(Selecao());
-      MD->LiberarTransacao(slot_);
+      try {
+        MD->CancelarTransacao(Selecao());
+      } catch (...) {
+        falhaDesfazer = std::current_exception();
+      }
+      MD->LiberarTransacao(std::exchange(slot_, 0));
     }
     GravaLogAux("exception");
+    if (falhaDesfazer) std::rethrow_exception(falhaDesfazer);
   }
   GravaLogAux("EnviarTRP - fim");
 }
@@ -349,7 +359,7 @@ void EnvioTRP::GravarLinha(TipoLinha tipo, const QString& tela, const QString& d
 }
 
 // A table item that got a row is stamped with the request's production start; the stamps are
-// written together before the commit.
+// written together before the commit, each refused one logged and passed over.
 void EnvioTRP::MarcarInicioProducao() {
   QStringList& itens = inicioProducao_[{DataTextoSQL(Item("CAI_DATA").AsDateTime()), venda_.controle}];
   const QString numero = QString::number(Item("VIT_NumLancto").AsInteger());
@@ -363,12 +373,11 @@ void EnvioTRP::GravarInicioProducao() {
                           TextoSQL(FormatarDataHora("hh:nn:ss", inicio_)) + " WHERE LOJ_CODIGO = 1 AND CAI_DATA = " +
                           venda.first + " AND VEN_CONTROLE = " + QString::number(venda.second) +
                           " AND VIT_NUMLANCTO IN (" + lista + ")";
+      // A refused stamp (a point of sale holding the sale's rows, say) leaves the items without
+      // their production start; their rows stay in the queue, so that the order reaches the screens.
       if (MD->ExecutarSQL(sql, 0, Selecao()) == 1) continue;
-      GravarLog("EnviarTRP - A fila de produção recusou o início de produção dos itens " + lista +
-                "; as linhas da requisição foram desfeitas.");
-      GravaLogMemo("Fila de produção: o início de produção dos itens " + lista +
-                   " foi recusado; os itens da requisição não foram enviados às telas de produção.");
-      throw LinhaRecusada();
+      GravarLog("EnviarTRP - O início de produção dos itens " + lista +
+                " foi recusado; as linhas da fila de produção foram mantidas.");
     }
   }
 }

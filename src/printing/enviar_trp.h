@@ -15,7 +15,9 @@
 //
 // Nothing reaches the caller: any failure, and any row the database refuses, rolls back every row
 // of the request (a refused row is named in the main log and on screen), and the print road goes on
-// to the tickets. Each step leaves its line in the request's trace list. On return cdsImpressao is
+// to the tickets. A refused production-start stamp is logged (main log) and the rows stay. The pool
+// slot goes back on every path; only a rollback that fails leaves, as that failure (EP007 at the
+// caller). Each step leaves its line in the request's trace list. On return cdsImpressao is
 // left filtered on the unprinted items (the filter the department distribution reads) and ordered
 // by VIT_NUMLANCTO.
 void EnviarTRP();

@@ -1,9 +1,11 @@
 #include "printing/enviar_trp.h"
 
 #include <QDateTime>
+#include <functional>
 #include <utility>
 #include <vector>
 
+#include "data/janelas.h"
 #include "data/tabelas_impressao.h"
 #include "support/configuracao_teste.h"
 #include "support/janela_gravada.h"
@@ -385,21 +387,44 @@ class FilaProducaoRecusaInicio : public FilaProducao {
   }
 };
 
-TEST_F(FilaProducaoRecusaInicio, ARefusedProductionStartUndoesTheRequestAndSaysSo) {
+// A refused production start leaves the items without it; the order still reaches the screens.
+TEST_F(FilaProducaoRecusaInicio, ARefusedProductionStartIsLoggedAndTheRowsStay) {
   for (int item : {1, 2})
     ExecutarNoOutro(QString("insert into VENDAITEM (LOJ_CODIGO, CAI_DATA, VEN_CONTROLE, VIT_NUMLANCTO, PRO_CODIGO) "
                             "values (1, '2024-03-01', 100, %1, 40)").arg(item));
   Item(1, 9, {{"Tipo", Decimal{3, 0}}, {"VIT_Observacao", QString("SEM SAL")}});
   Item(2, 5, {{"Tipo", Decimal{3, 0}}});
   EnviarTRP();
-  EXPECT_TRUE(Fila().isEmpty());
-  EXPECT_EQ(janela.Memo(), QStringList({"Fila de produção: o início de produção dos itens 1,2 foi recusado; os itens "
-                                        "da requisição não foram enviados às telas de produção."}));
-  EXPECT_TRUE(MainLog().contains("EnviarTRP - A fila de produção recusou o início de produção dos itens 1,2; as "
-                                 "linhas da requisição foram desfeitas."));
-  EXPECT_TRUE(MainLog().contains("CK_VIT_TESTE"));
+  EXPECT_EQ(Fila("TRP_CODIGO, VIT_NUMLANCTO"), (QStringList{"9|1", "9|1", "5|2", "7|2"}));
+  EXPECT_EQ(ContarNoOutro("select count(*) from VENDAITEM where VIT_HRPRODUCAOINI is not null"), 0);
+  EXPECT_TRUE(janela.Memo().isEmpty());
+  EXPECT_TRUE(MainLog().contains(QString::fromUtf8("EnviarTRP - O início de produção dos itens 1,2 foi recusado; as "
+                                                   "linhas da fila de produção foram mantidas.")));
+  EXPECT_TRUE(MainLog().contains("CK_VIT_TESTE"));  // the database's own error, by the data module
   const QStringList aux = janela.Aux();
-  EXPECT_EQ(aux.mid(aux.size() - 2), QStringList({"exception", "EnviarTRP - fim"}));
+  EXPECT_EQ(aux.mid(aux.size() - 3), QStringList({"confirmou", "liberou", "EnviarTRP - fim"}));
+  SlotsLivres();
+}
+
+// A point of sale editing the table's sale holds one of its item rows: the stamp meets the lock
+// conflict at once and is passed over; the queue rows are stored.
+TEST_F(FilaProducao, AProductionStartHeldByAPointOfSaleIsPassedOver) {
+  for (int item : {1, 2})
+    ExecutarNoOutro(QString("insert into VENDAITEM (LOJ_CODIGO, CAI_DATA, VEN_CONTROLE, VIT_NUMLANCTO, PRO_CODIGO) "
+                            "values (1, '2024-03-01', 100, %1, 40)").arg(item));
+  FbTransacao pdv(outro);
+  pdv.Iniciar();
+  TConsulta edicao(outro, pdv, "update VENDAITEM set VIT_OBSERVACAO = 'X' where VEN_CONTROLE = 100 and VIT_NUMLANCTO = 2");
+  edicao.ExecSQL();
+  Item(1, 9, {{"Tipo", Decimal{3, 0}}});
+  Item(2, 9, {{"Tipo", Decimal{3, 0}}});
+  EnviarTRP();
+  pdv.Cancelar();
+  EXPECT_EQ(Fila("TRP_CODIGO, VIT_NUMLANCTO"), (QStringList{"9|1", "9|2"}));
+  EXPECT_EQ(ContarNoOutro("select count(*) from VENDAITEM where VIT_HRPRODUCAOINI is not null"), 0);
+  EXPECT_TRUE(MainLog().contains(QString::fromUtf8("EnviarTRP - O início de produção dos itens 1,2 foi recusado; as "
+                                                   "linhas da fila de produção foram mantidas.")));
+  EXPECT_TRUE(janela.Memo().isEmpty());
   SlotsLivres();
 }
 
@@ -426,6 +451,38 @@ TEST_F(FilaProducao, NoFreeSlotWritesNothingAndReleasesNone) {
   EXPECT_EQ(aux.mid(aux.size() - 2), QStringList({"exception", "EnviarTRP - fim"}));
   for (int s : tomados) md->LiberarTransacao(s);
   EXPECT_TRUE(Fila().isEmpty());
+}
+
+// A main window that runs a statement of another connection when the queue writes a trace line.
+class ExecutarAoRastrear final : public JanelaPrincipal {
+ public:
+  ExecutarAoRastrear(QString linha, std::function<void()> acao) : linha_(std::move(linha)), acao_(std::move(acao)) {
+    RegistrarJanelaPrincipal(this);
+  }
+  ~ExecutarAoRastrear() override { RegistrarJanelaPrincipal(nullptr); }
+  void GravaLogMemo(const QString&) override {}
+  void GravaLogAux(const QString& texto) override {
+    if (texto == linha_) std::exchange(acao_, nullptr)();
+  }
+  void ExibirPdvEspelhado(int) override {}
+
+ private:
+  QString linha_;
+  std::function<void()> acao_;
+};
+
+// The server shuts the queue's connection down once its transaction started: neither the commit nor
+// the rollback gets through. The slot goes back all the same, and the rollback's failure leaves for
+// the caller's EP007.
+TEST_F(FilaProducao, ARollbackThatFailsStillGivesTheSlotBack) {
+  ExecutarAoRastrear desligar("Iniciou Trans", [this] {
+    ExecutarNoOutro("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
+  });
+  EXPECT_ANY_THROW(EnviarTRP());
+  std::vector<int> tomados;
+  for (int i = 0; i < kTamanhoPool; ++i) tomados.push_back(md->CriarTransacao());
+  EXPECT_EQ(tomados.front(), 1);
+  for (int s : tomados) md->LiberarTransacao(s);
 }
 
 }  // namespace
