@@ -52,6 +52,7 @@ struct DadosConferencia {
   int garcom = 0;
   QString nomeGarcom;
   QStringList mensagens;
+  bool dadosLoja = false;  // CFG_CABIMPRIMIRDADOSLOJA
 };
 
 std::unique_ptr<TConsulta> Consulta(const QString& sql) {
@@ -244,6 +245,7 @@ DadosConferencia Ler(int TipoVenda, std::int16_t Relatorio, const tImpressora& i
     d.mensagens = QStringList{ValorConfiguracao("CFG_MENSRODAVENDCART1"), ValorConfiguracao("CFG_MENSRODAVENDCART2"),
                               ValorConfiguracao("CFG_MENSRODAVENDCART3")};
   }
+  d.dadosLoja = DadosDaLojaLigados();
   return d;
 }
 
@@ -257,7 +259,7 @@ void Imprimir(FolhaConferencia& folha, const DadosConferencia& d, qint16 QtdePes
   const QString semValorFiscal = imp.AExpandido + AlinharTexto(QStringLiteral("SEM VALOR FISCAL"), u'C', 24, true) + imp.DExpandido;
 
   folha.Linha(semValorFiscal);
-  if (imp.Termica == u"S") ImprimirCabecalhoLoja(folha.Arquivo(), folha.LinhaAtual(), imp);
+  if (imp.Termica == u"S") ImprimirCabecalhoLoja(folha.Arquivo(), folha.LinhaAtual(), imp, folha.DadosLoja());
   if (ImprimirTitulo) {
     folha.Linha(imp.AExpandido + AlinharTexto(QStringLiteral("CONFERENCIA"), u'C', 24, true) + imp.DExpandido);
     folha.Tracos();
@@ -310,7 +312,7 @@ void Imprimir(FolhaConferencia& folha, const DadosConferencia& d, qint16 QtdePes
     folha.Linha(("Garcom: " + QString::number(d.garcom) + " " + d.nomeGarcom.trimmed()).left(w));
   }
 
-  ImprimirRodape(folha.Arquivo(), folha.LinhaAtual(), imp);
+  ImprimirRodape(folha.Arquivo(), folha.LinhaAtual(), imp, folha.DadosLoja());
   ImprimirMensagensRodape(folha, d.mensagens);
   ImprimirFimBobina(folha);
 }
@@ -347,7 +349,7 @@ bool ImprimirConferencia(qint16 QtdePessoas, bool ImprimirTitulo) {
 
   ArquivoPorta F;
   if (!AbrirImpressao(F, imp.Porta, true, imp.Verificacao)) return false;
-  FolhaConferencia folha(F, imp);
+  FolhaConferencia folha(F, imp, d.dadosLoja);
   Imprimir(folha, d, QtdePessoas, ImprimirTitulo);
   F.Fechar();
   RegistrarImpressaoRelatorio(d.relatorio, d.controle);

@@ -68,6 +68,7 @@ struct DadosMesa {
   QString rotulo;
   bool areaExpandida = false;
   QStringList mensagens;
+  bool dadosLoja = false;  // CFG_CABIMPRIMIRDADOSLOJA
 };
 
 QString LegendaTaxaServico(quint8 transacao) {
@@ -151,7 +152,7 @@ void Imprimir(FolhaConferencia& folha, const DadosMesa& d, qint16 Pocket, qint16
   const bool mesa = d.tipoVenda == kTipoMesa;
   const TConfiguracaoRegional& regional = ConfiguracaoRegional();
 
-  if (imp.Termica == u"S") ImprimirCabecalhoLoja(folha.Arquivo(), folha.LinhaAtual(), imp);
+  if (imp.Termica == u"S") ImprimirCabecalhoLoja(folha.Arquivo(), folha.LinhaAtual(), imp, folha.DadosLoja());
   folha.Linha("PKT: " + ZerosEsquerda(QString::number(Pocket), 2) + " GAR: " +
               TextoEsquerda(d.nomeGarcom, largo ? 15 : 8) + " " + FormatarDataHora(regional.FormatoDataCurta, d.data));
   const QString hora = FormatarDataHora(regional.FormatoHoraLonga, AgoraImpressao()).left(5) + " ";
@@ -221,7 +222,7 @@ void Imprimir(FolhaConferencia& folha, const DadosMesa& d, qint16 Pocket, qint16
     folha.Tracos();
     folha.Linha(("Garcom: " + QString::number(d.garcomConferencia) + " " + d.nomeGarcomConferencia.trimmed()).left(w));
   }
-  ImprimirRodape(folha.Arquivo(), folha.LinhaAtual(), imp);
+  ImprimirRodape(folha.Arquivo(), folha.LinhaAtual(), imp, folha.DadosLoja());
   if (mesa) ImprimirMensagensRodape(folha, d.mensagens);
   ImprimirFimBobina(folha);
 }
@@ -257,10 +258,11 @@ bool Conferencia(const QString& Data, int VEN_CONTROLE, qint16 Pocket, qint16 Ga
     d.mensagens = {ValorConfiguracao("CFG_MENSRODAVENDMESA1"), ValorConfiguracao("CFG_MENSRODAVENDMESA2"),
                    ValorConfiguracao("CFG_MENSRODAVENDMESA3")};
   }
+  d.dadosLoja = DadosDaLojaLigados();
 
   ArquivoPorta F;
   if (!AbrirImpressao(F, imp.Porta, true, imp.Verificacao)) return false;
-  FolhaConferencia folha(F, imp);
+  FolhaConferencia folha(F, imp, d.dadosLoja);
   Imprimir(folha, d, Pocket, Pessoas);
   F.Fechar();
   return true;

@@ -72,7 +72,7 @@ void TCupomProducao::FinalizarCupomProducao() {
   if (termica) {
     AvancarBobinaTermica(porta_, linhaAtual_, imp.AjusteBobina);
   } else if (ajustes_.RodapeLoja) {
-    ImprimirCabecalhoLoja(porta_, linhaAtual_, imp);
+    ImprimirCabecalhoLoja(porta_, linhaAtual_, imp, ajustes_.DadosLoja);
   } else {
     ImprimirLinha(linhaAtual_ + imp.AjusteBobina, 0, linhaAtual_, porta_, QStringLiteral(" "));
   }

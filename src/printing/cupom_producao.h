@@ -23,7 +23,7 @@ using CabecalhoProducao = std::function<void(const QString& Titulo, ArquivoPorta
 // What the tickets of one department slot came to.
 struct ResultadoTicketProducao {
   bool Falhou = false;           // a ticket of the slot was not printed
-  QList<int> ItensImpressos;     // the items of the tickets that were printed, in printing order
+  QList<int> ItensImpressos;     // the items of the printed tickets' rows, in printing order
   QSet<int> ItensMarcados;       // the items the printed single ticket marked printed in the database
 };
 
@@ -32,6 +32,7 @@ struct TAjustesCupomProducao {
   bool LinhaComposicao = false;   // CFG_COMPIMPRLINHAPRODUCAO "S": dashes between compositions and plain items
   bool LinhaCombinacao = false;   // bCFG_COMBIMPLINHADPI: a dash line, not a blank one, around combinations
   bool RodapeLoja = false;        // sCFG_RODAPEPRODUCAO "S": a non-thermal printer ends with the store header
+  bool DadosLoja = false;         // CFG_CABIMPRIMIRDADOSLOJA on: that store header holds the store's data
   bool PosicaoCliente = false;    // bCFG_MESPOSICAOCLI
   bool ImprimirQuantidade = false;  // gb_CFGVOIMPRIMIRQTDEPRODUCAO
   bool Agrupar = false;           // bCFG_AGRUPARPRODUTODEPTO

@@ -13,3 +13,8 @@ void RegistrarFalhaImpressao(const QString& codigo, const QString& linhaLog, con
   GravaLogMemoFalhaImpressao(codigo, textoTela);
   if (linhaTraco) GravaLogAux(*linhaTraco);
 }
+
+void RegistrarFalhaImprimirDepto(const QString& mensagem) {
+  RegistrarFalhaImpressao(QStringLiteral("EP008"), "EP008 ImprimirDepto - Erro: " + mensagem, " Erro: " + mensagem,
+                          std::nullopt);
+}

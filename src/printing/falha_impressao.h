@@ -9,3 +9,8 @@ void GravaLogMemoFalhaImpressao(const QString& codigo, const QString& texto);
 // the code and the text, and the trace line when there is one.
 void RegistrarFalhaImpressao(const QString& codigo, const QString& linhaLog, const QString& textoTela,
                              const std::optional<QString>& linhaTraco);
+
+// An exception out of the department distribution, or out of one of its department slots, which the
+// distribution turns into a failed department: "EP008 ImprimirDepto - Erro: " and the exception's
+// text in the main log, " Erro: " and the text on screen; no trace line.
+void RegistrarFalhaImprimirDepto(const QString& mensagem);

@@ -14,8 +14,8 @@ QString F2(Moeda valor) { return FormatarNumero(QStringLiteral("###,##0.00"), va
 
 }  // namespace
 
-FolhaConferencia::FolhaConferencia(ArquivoPorta& F, const tImpressora& Imp)
-    : F_(F), imp_(Imp), largura_(LarguraImpressora(Imp)) {}
+FolhaConferencia::FolhaConferencia(ArquivoPorta& F, const tImpressora& Imp, bool DadosLoja)
+    : F_(F), imp_(Imp), largura_(LarguraImpressora(Imp)), dadosLoja_(DadosLoja) {}
 
 void FolhaConferencia::Linha(const QString& Texto) { ImprimirLinha(linha_ + 1, 0, linha_, F_, Texto); }
 
@@ -74,7 +74,7 @@ void ImprimirFimBobina(FolhaConferencia& folha) {
   if (imp.Termica == u"S") {
     AvancarBobinaTermica(folha.Arquivo(), folha.LinhaAtual(), imp.AjusteBobina);
   } else {
-    ImprimirCabecalhoLoja(folha.Arquivo(), folha.LinhaAtual(), imp);
+    ImprimirCabecalhoLoja(folha.Arquivo(), folha.LinhaAtual(), imp, folha.DadosLoja());
   }
   if (!EstaVazio(imp.CMDGuilhotina)) {
     folha.Linha(imp.CMDGuilhotina);

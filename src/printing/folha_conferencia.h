@@ -12,7 +12,9 @@
 // before, so the document never ends with a line end.
 class FolhaConferencia {
  public:
-  FolhaConferencia(ArquivoPorta& F, const tImpressora& Imp);
+  // DadosLoja: the store header and the footer print the store's data (DadosDaLojaLigados, read
+  // before the port was opened).
+  FolhaConferencia(ArquivoPorta& F, const tImpressora& Imp, bool DadosLoja);
   // The text on a new line.
   void Linha(const QString& Texto);
   // The text right after what the current line already holds.
@@ -24,6 +26,7 @@ class FolhaConferencia {
 
   int Largura() const { return largura_; }
   const tImpressora& Impressora() const { return imp_; }
+  bool DadosLoja() const { return dadosLoja_; }
   ArquivoPorta& Arquivo() { return F_; }
   int& LinhaAtual() { return linha_; }
 
@@ -31,6 +34,7 @@ class FolhaConferencia {
   ArquivoPorta& F_;
   const tImpressora& imp_;
   int largura_;
+  bool dadosLoja_;
   int linha_ = 0;
 };
 

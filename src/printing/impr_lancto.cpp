@@ -67,8 +67,7 @@ bool TImprLancto::Executar(const QString& sTipo, const QString& sDataCaixa, cons
     try {
       etapas_.ImprimirDepto(sNomeTipoVenda, bVenda);
     } catch (const std::exception& erro) {
-      RegistrarFalhaImpressao("EP008", "EP008 ImprimirDepto - Erro: " + MensagemDoErro(erro),
-                              " Erro: " + MensagemDoErro(erro), std::nullopt);
+      RegistrarFalhaImprimirDepto(MensagemDoErro(erro));
       return false;
     }
     return true;

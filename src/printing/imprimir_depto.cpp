@@ -1,15 +1,15 @@
 #include "printing/imprimir_depto.h"
 
-#include <set>
+#include <QSet>
 
 #include "data/excecao.h"
 #include "data/funcoes_log.h"
 #include "data/md.h"
 #include "printing/agrupar_itens_impressao.h"
 #include "printing/depto_controle.h"
+#include "printing/falha_impressao.h"
 #include "printing/marcacao_impressos.h"
 #include "printing/pdv_por_tipo_venda.h"
-#include "printing/selecao_ticket_producao.h"
 #include "printing/slots_departamento.h"
 
 namespace {
@@ -54,9 +54,9 @@ void ImprimirDepto(const QString& NomeTipoVenda, bool Venda, const TEtapasImprim
   const TTabelaDados::EstadoFiltro filtroAnterior = t.SalvarFiltro();
   FiltrarDepartamentos();
 
-  // Items printed by their own department's ticket, by department; the items the tickets marked
-  // printed themselves; departments whose ticket failed.
-  std::map<int, std::set<int>> impressos;
+  // Items whose group rows a ticket of the rows' own department printed; the items the tickets
+  // marked printed themselves; departments whose ticket failed.
+  QSet<int> impressos;
   QSet<int> marcados;
   QStringList falhas;
   if (!t.IsEmpty()) {
@@ -95,13 +95,21 @@ void ImprimirDepto(const QString& NomeTipoVenda, bool Venda, const TEtapasImprim
     AgruparItensImpressao(MD->bCFG_AGRUPARPRODUTODEPTO);
 
     for (int slot = 1; slot <= vagas.Quantidade(); ++slot) {
-      const ResultadoTicketProducao r =
-          Etapas.ImprimeItensPorDepto(vagas.Departamento(slot), vagas.Itens(slot), controleImpressao, NomeTipoVenda, Venda);
-      std::set<int>& doDepartamento = impressos[vagas.Departamento(slot).toInt()];
-      const QList<int> itens = r.Falhou ? r.ItensImpressos : NumerosDaLista(vagas.Itens(slot));
-      doDepartamento.insert(itens.begin(), itens.end());
+      const QString departamento = vagas.Departamento(slot);
+      ResultadoTicketProducao r;
+      try {
+        r = Etapas.ImprimeItensPorDepto(departamento, vagas.Itens(slot), controleImpressao, NomeTipoVenda, Venda);
+      } catch (const std::exception& erro) {
+        // A slot that raises (its printer look-up, its settings, its ticket) is a failed department
+        // like one whose port never opens: none of its items counts as printed, and the other slots
+        // go on, so that what they print is marked below and not printed again at the next try.
+        RegistrarFalhaImprimirDepto(MensagemDoErro(erro));
+        r = ResultadoTicketProducao{};
+        r.Falhou = true;
+      }
+      for (int numero : r.ItensImpressos) impressos.insert(numero);
       marcados.unite(r.ItensMarcados);
-      if (r.Falhou) falhas << vagas.Departamento(slot);
+      if (r.Falhou) falhas << departamento;
     }
     t.SetIndexFieldNames(indiceAnterior);
   }
@@ -109,11 +117,10 @@ void ImprimirDepto(const QString& NomeTipoVenda, bool Venda, const TEtapasImprim
   MarcarItensImpressos(Venda, [&] {
     const int numero = Item("VIT_NUMLANCTO").AsInteger();
     if (marcados.contains(numero)) return false;  // its ticket marked it already
-    const int departamento = Item("DPI_CODIGO").AsInteger();
-    if (departamento <= 0) return true;
-    const auto doDepartamento = impressos.find(departamento);
-    return doDepartamento != impressos.end() && doDepartamento->second.contains(numero);
+    if (Item("DPI_CODIGO").AsInteger() <= 0) return true;
+    return impressos.contains(numero);
   });
   t.RestaurarFiltro(filtroAnterior);
-  if (!falhas.isEmpty()) throw Excecao("Produção não impressa nos departamentos " + falhas.join(", ") + ".");
+  // The on-screen line adds its own full stop.
+  if (!falhas.isEmpty()) throw Excecao("Produção não impressa nos departamentos " + falhas.join(", "));
 }

@@ -6,7 +6,6 @@
 #include <QList>
 #include <QString>
 #include <functional>
-#include <map>
 
 #include "printing/cupom_producao.h"
 #include "printing/imprime_itens_por_depto.h"
@@ -21,12 +20,14 @@ struct TEtapasImprimirDepto {
 };
 
 // NomeTipoVenda: the sale-type name of the item loading; Venda: a request of type 1 is a counter
-// sale, else a pre-sale. The items marked printed are those without a department and those whose
-// own department's ticket printed them, each once (what a single ticket marked itself the closing
-// pass leaves alone); an item of a slot whose ticket failed stays unprinted, and
-// the distribution then raises Excecao naming the departments, after the marking, so that the
-// request is kept for another try. The item table gets back its filter and index. More than 12
-// slots raise before any ticket is printed.
+// sale, else a pre-sale. The items marked printed are those without a department and those that a
+// ticket of their own group row's department printed, each once (what a single ticket marked itself
+// the closing pass leaves alone); an item of a slot whose ticket failed stays unprinted. A slot whose
+// ticket raises (its printer look-up, its settings, its ticket, its marking) is such a failed slot:
+// its EP008 lines are written and the other slots go on. After the marking the distribution raises
+// Excecao naming the failed departments, so that the request is kept for another try, which prints
+// only what was not printed. The item table gets back its filter and index. More than 12 slots
+// raise before any ticket is printed.
 void ImprimirDepto(const QString& NomeTipoVenda, bool Venda, const TEtapasImprimirDepto& Etapas);
 
 // The closing pass: every item MD->cdsImpressao holds unprinted ("VIT_IMPR = 'N' ") is marked in

@@ -5,11 +5,13 @@
 #include "data/data_sql.h"
 #include "data/md.h"
 #include "printing/listas_in_sql.h"
+#include "printing/sql_itens_impressao.h"
 #include "printing/transacao_pool.h"
 
 namespace {
 
-QString Loja() { return QString::number(MD->iLOJ_CODIGO); }
+// The rows the item loading read: store 1, whatever the configured store.
+QString Loja() { return QString::number(kLojaImpressao); }
 
 }  // namespace
 

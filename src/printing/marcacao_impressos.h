@@ -1,7 +1,8 @@
 #pragma once
 // The statements that mark items printed in the database: one for the items of each sale and one
 // for those of each pre-sale ("... IN ( 4,6,9)", at most 1000 numbers a statement), run in the
-// order their first item came, in one pooled transaction committed at the end.
+// order their first item came, in one pooled transaction committed at the end. They address the rows
+// the item loading read, in store 1 (kLojaImpressao), whatever the configured store.
 #include <QDate>
 #include <QSet>
 #include <QString>

@@ -1,11 +1,16 @@
 #include "printing/ticket_producao.h"
 
+#include <QSet>
+
+#include "data/excecao.h"
 #include "data/funcoes_log.h"
 #include "data/md.h"
 #include "printing/ajuste_configuracao.h"
+#include "printing/cabecalho_rodape.h"
 #include "printing/falha_impressao.h"
 #include "printing/impressora_departamento.h"
 #include "printing/marcar_ticket_producao.h"
+#include "printing/selecao_ticket_producao.h"
 
 namespace {
 
@@ -46,9 +51,33 @@ ResultadoTicketProducao ImprimirTicketDepartamento(const QString& Departamento,
     return falha;
   }
 
-  TCupomProducao cupom(impressora, Ajustes, {Etapas.Cabecalho, Etapas.DescricaoComposicao, Etapas.Observacoes});
+  TAjustesCupomProducao ajustes = Ajustes;
+  // The store header that ends a ticket on a printer that is not thermal reads its setting now, so
+  // that a missing setting fails the slot before the port is opened, not in the middle of a ticket.
+  if (ajustes.RodapeLoja && impressora.Imp.Termica != u"S") ajustes.DadosLoja = DadosDaLojaLigados();
+
+  TCupomProducao cupom(impressora, ajustes, {Etapas.Cabecalho, Etapas.DescricaoComposicao, Etapas.Observacoes});
   ResultadoTicketProducao resultado = cupom.Imprimir(Linhas, ControleImpressao, Venda, NomeTipoVenda == kNomeTotem);
-  if (!impressora.PorItem && !resultado.Falhou)
-    resultado.ItensMarcados = MarcarTicketProducao(Linhas, Departamento.toInt(), Venda, CaixaImpressao, VendaImpressao);
+
+  // What the department printed of its own: the copies a control department prints of other
+  // departments' rows do not count for their items.
+  const int departamento = Departamento.toInt();
+  QSet<int> proprios;
+  for (const TLinhaGrupoProducao& r : Linhas) {
+    if (r.DPI_CODIGO != departamento) continue;
+    for (int numero : NumerosDaLista(r.VIT_NUMLANCTOIMPRESSAO)) proprios.insert(numero);
+  }
+  resultado.ItensImpressos.removeIf([&proprios](int numero) { return !proprios.contains(numero); });
+
+  if (!impressora.PorItem && !resultado.Falhou) {
+    try {
+      resultado.ItensMarcados = MarcarTicketProducao(Linhas, departamento, Venda, CaixaImpressao, VendaImpressao);
+    } catch (const std::exception& erro) {
+      // The ticket printed: its items stay counted as printed, for the distribution's closing pass
+      // to mark; the slot reports the failure.
+      RegistrarFalhaImprimirDepto(MensagemDoErro(erro));
+      resultado.Falhou = true;
+    }
+  }
   return resultado;
 }

@@ -26,8 +26,11 @@ TAjustesCupomProducao LerAjustesCupomProducao();
 // for no row. The terminal, the department's printer and the master printer are looked up first;
 // their errors leave to the caller before anything is printed. A printer that cannot be reached (no
 // port defined for the department on the terminal, a port that does not open, an error while
-// writing) reports the slot failed. A printed single ticket has its items marked printed
-// (CaixaImpressao, VendaImpressao: the sale of the request); per-item tickets are not marked here.
+// writing) reports the slot failed. The result's ItensImpressos holds the items of the department's
+// own printed rows (not the copies a control department prints). A printed single ticket has its
+// items marked printed (CaixaImpressao, VendaImpressao: the sale of the request); a marking that
+// raises writes its EP008 lines and reports the slot failed, its items still counted as printed.
+// Per-item tickets are not marked here.
 ResultadoTicketProducao ImprimirTicketDepartamento(const QString& Departamento,
                                                    const std::vector<TLinhaGrupoProducao>& Linhas,
                                                    int ControleImpressao, const QString& NomeTipoVenda, bool Venda,

@@ -1,5 +1,7 @@
 #include "printing/conferencia_cartao.h"
 
+#include <QFile>
+
 #include "data/md_cartao.h"
 #include "printing/conferencia.h"
 #include "support/conferencia_teste.h"
@@ -238,6 +240,18 @@ TEST_F(CardPreBill, ComposerPrintsADeliveryWithItsOrderAndObservation) {
                                             " (+) TAXA DE ENTREGA" + B(5) + " R$        4,00",
                                             " " + B(24) + " " + Tracos(14), " TOTAL PEDIDO     {R$    34,00}}"}));
   EXPECT_EQ(ContarNoOutro("select count(*) from VENDARELEMISSAO where REL_CODIGO = 4 and VEN_CONTROLE = 90"), 1);
+}
+
+// The store data setting is read with the others before the port opens: without it nothing is
+// printed and no emission is recorded.
+TEST_F(CardPreBill, AMissingStoreDataSettingPrintsNothing) {
+  ExecutarNoOutro("delete from CONFIGGERAL where CFG_HABILITACAO = 'CFG_CABIMPRIMIRDADOSLOJA'");
+  md->CarregarConfig();
+  EXPECT_FALSE(Imprimir(1));
+  EXPECT_FALSE(QFile::exists(pasta.Raiz() + "/c/conf/t48.txt"));
+  EXPECT_TRUE(MainLog().contains("ImprimirConferenciaCartao() | ")) << MainLog().toStdString();
+  EXPECT_EQ(Emissoes(), 0);
+  EXPECT_FALSE(md->cdsVenda.Active());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "printing/conferencia_mesa.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 #include "support/conferencia_teste.h"
@@ -246,6 +247,22 @@ TEST_F(TablePreBill, PortThatNeverOpensFails) {
   EXPECT_EQ(janela.Memo().size(), 4);
   EXPECT_TRUE(janela.Memo().value(0).contains("[EP999]"));
   EXPECT_EQ(md->CriarTransacao(), 1);
+}
+
+// The store data setting is read with the others before the port opens: without it nothing is
+// printed, on a thermal printer (whose first line is the store header) and on another (whose store
+// footer comes last).
+TEST_F(TablePreBill, AMissingStoreDataSettingPrintsNothing) {
+  ExecutarNoOutro("delete from CONFIGGERAL where CFG_HABILITACAO = 'CFG_CABIMPRIMIRDADOSLOJA'");
+  md->CarregarConfig();
+  for (int pdv : {1, 3}) {
+    SCOPED_TRACE(pdv);
+    EXPECT_FALSE(Imprimir(pdv));
+    EXPECT_FALSE(QFile::exists(pasta.Raiz() + (pdv == 1 ? "/c/conf/t48.txt" : "/c/conf/n48.txt")));
+    EXPECT_TRUE(MainLog().contains("ImprimirConferenciaMesa() | ")) << MainLog().toStdString();
+    EXPECT_EQ(md->CriarTransacao(), 1);
+    md->LiberarTransacao(1);
+  }
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ class RodaProducao : public MDGlobalTeste {
 
   void SetUp() override {
     MDGlobalTeste::SetUp();
-    md->iLOJ_CODIGO = 1;
+    md->iLOJ_CODIGO = loja;
     md->iPDV_CODIGO = 1;
     md->CarregarConfiguracoes();
     md->CriarTabelasMemoria();
@@ -43,11 +43,14 @@ class RodaProducao : public MDGlobalTeste {
     QFile f(pasta.Caminho(QString(nome) + ".txt"));
     return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
   }
-  QString Marcados() {
+  bool Existe(const char* nome) { return QFile::exists(pasta.Caminho(QString(nome) + ".txt")); }
+  void Apagar(std::initializer_list<const char*> nomes) {
+    for (const char* nome : nomes) QFile::remove(pasta.Caminho(QString(nome) + ".txt"));
+  }
+  QString Marcados(const char* sql = "select list(VIT_NUMLANCTO, ',') from (select VIT_NUMLANCTO from VENDAITEM "
+                                     "where VEN_CONTROLE = 1001 and VIT_IMPR = 'S' order by VIT_NUMLANCTO)") {
     outroTransacao = std::make_unique<FbTransacao>(outro);
-    TConsulta q(outro, *outroTransacao,
-                "select list(VIT_NUMLANCTO, ',') from (select VIT_NUMLANCTO from VENDAITEM where VEN_CONTROLE = 1001 "
-                "and VIT_IMPR = 'S' order by VIT_NUMLANCTO)");
+    TConsulta q(outro, *outroTransacao, sql);
     q.Open();
     const QString lista = q.FieldByName(q.NomesCampos().front()).AsString();
     outroTransacao->Confirmar();
@@ -57,9 +60,14 @@ class RodaProducao : public MDGlobalTeste {
     return TImprLancto({}).Executar("2", "2024/03/05", "1001", "1,2,3,4,5,6,7,8,9,10", false, false);
   }
 
+  int loja = 1;  // the installation's LojaPadrao
   PastaDeTeste pasta;
   JanelaGravada janela;
 };
+
+const char kPreVendaImpressos[] =
+    "select list(PVI_NUMLANCTO, ',') from (select PVI_NUMLANCTO from PREVENDAITEM where PRV_CONTROLE = %1 and "
+    "PVI_IMPR = 'S' order by PVI_NUMLANCTO)";
 
 TEST_F(RodaProducao, TableRequestIsQueuedPrintedPerDepartmentAndMarked) {
   ASSERT_TRUE(Imprimir()) << janela.Memo().join('\n').toStdString();
@@ -142,6 +150,122 @@ TEST_F(RodaProducao, NoStatementIsSentTwiceInOneRequest) {
     EXPECT_FALSE(marcados.isEmpty());
   }
   EXPECT_EQ(Marcados(), "1,2,3,4,5,6,7,8,9,10");
+}
+
+// The kitchen prints one ticket per item and the bar's printer has a beep command that does not
+// decode. The bar's slot fails as a department; the kitchen's tickets and the dispatch's copy print,
+// the kitchen's items are marked printed, and neither a retry of the kept request nor the next request
+// of a pre-sale (loaded whole) prints them again.
+TEST_F(RodaProducao, ADepartmentThatRaisesLeavesWhatTheOthersPrintedMarked) {
+  ExecutarNoOutro("update CADDEPTOIMPRESSAO set DPI_IMPPRODINDIVIDUAL = 'S' where DPI_CODIGO = 1");
+  ExecutarNoOutro("update CADIMPRESSORA set IMP_BEEP = '27,,69' where IMP_CODIGO = 2");
+  struct Caso {
+    const char* nome;
+    const char* tipo;
+    const char* controle;
+    const char* itens;
+    QString marcados;  // the statement listing the items printed
+    const char* impressos;
+  };
+  const Caso casos[] = {
+      {"table", "2", "1001", "1,2,3,4,5,6,7,8,9,10",
+       "select list(VIT_NUMLANCTO, ',') from (select VIT_NUMLANCTO from VENDAITEM where VEN_CONTROLE = 1001 and "
+       "VIT_IMPR = 'S' order by VIT_NUMLANCTO)",
+       "1,2,4,6,7,8,9,10"},
+      {"pre-sale", "1", "2001", "2", QString(kPreVendaImpressos).arg(2001), "1,3,4,5,6"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    const QByteArray marcados = caso.marcados.toLatin1();
+    Apagar({"cozinha", "bar", "expedicao"});
+    EXPECT_FALSE(TImprLancto({}).Executar(caso.tipo, "2024/03/05", caso.controle, caso.itens, false, false));
+    EXPECT_TRUE(Existe("cozinha"));
+    EXPECT_TRUE(Impresso("expedicao").contains("PICANHA NA CHAPA"));  // the slot after the bar's
+    EXPECT_FALSE(Existe("bar"));
+    EXPECT_EQ(Marcados(marcados.constData()), caso.impressos);
+    EXPECT_TRUE(janela.Memo().contains(QString::fromUtf8(
+        "Problema na impressão da produção. [EP008]  Erro: ',69' is not a valid integer value.")))
+        << janela.Memo().join('\n').toStdString();
+    EXPECT_EQ(janela.Memo().last(),
+              QString::fromUtf8("Problema na impressão da produção. [EP008]  Erro: Produção não impressa nos "
+                                "departamentos 2."));
+
+    Apagar({"cozinha", "bar", "expedicao"});
+    EXPECT_FALSE(TImprLancto({}).Executar(caso.tipo, "2024/03/05", caso.controle, caso.itens, false, false));
+    EXPECT_FALSE(Existe("cozinha")) << "the kitchen's tickets printed again";
+    EXPECT_FALSE(Existe("expedicao"));
+    EXPECT_EQ(Marcados(marcados.constData()), caso.impressos);
+  }
+}
+
+// Pre-sale rows keep their stored departments: a chopp of the bar and one of the kitchen merge into
+// the bar's group row, which the bar's ticket prints with both. With the bar's printer dead the
+// kitchen's ticket prints nothing, and marks nothing: the kitchen's chopp waits for the bar's retry.
+TEST_F(RodaProducao, AMergedRowIsMarkedOnlyByTheTicketThatPrintedIt) {
+  ExecutarNoOutro("insert into PREVENDA (LOJ_CODIGO, PRV_CONTROLE, CAI_DATA, PRV_CTRLALEAT) values (1, 2002, '2024-03-05', 778)");
+  for (const auto& [item, departamento] : {std::pair{1, 2}, {2, 1}}) {
+    ExecutarNoOutro(QString("insert into PREVENDAITEM (LOJ_CODIGO, PRV_CONTROLE, PVI_NUMLANCTO, PRO_CODIGO, PNI_NIVEL, "
+                            "PVI_QTDE, PVI_VALOR, DPI_CODIGO, PVI_TRP, PVI_CANCELADO, PVI_IMPR, PVI_TIPOVENDASITE) "
+                            "values (1, 2002, %1, 6, 1, 1, 12.9, %2, 0, 'N', 'N', 1)")
+                        .arg(item)
+                        .arg(departamento));
+  }
+  md->bCFG_AGRUPARPRODUTODEPTO = true;
+  const QByteArray marcados = QString(kPreVendaImpressos).arg(2002).toLatin1();
+  Porta(2, "/nonexistent/quorin/bar.txt");
+  EXPECT_FALSE(TImprLancto({}).Executar("1", "2024/03/05", "2002", "1,2", false, false));
+  EXPECT_FALSE(Existe("cozinha"));
+  EXPECT_EQ(Marcados(marcados.constData()), "");
+
+  Porta(2, pasta.Caminho("bar.txt"));
+  ASSERT_TRUE(TImprLancto({}).Executar("1", "2024/03/05", "2002", "1,2", false, false))
+      << janela.Memo().join('\n').toStdString();
+  EXPECT_TRUE(Impresso("bar").contains("  2 CHOPP 300ML")) << Impresso("bar").toStdString();
+  EXPECT_FALSE(Existe("cozinha"));
+  EXPECT_EQ(Marcados(marcados.constData()), "1,2");
+}
+
+// An installation whose LojaPadrao is 2 on a database whose sales are those of store 1, as the item
+// loading reads them; its printers and departments are set up for store 2.
+class RodaProducaoLojaDois : public RodaProducao {
+ protected:
+  RodaProducaoLojaDois() { loja = 2; }
+  QStringList ScriptsExtras() const override {
+    return {banco_teste::DadosDemo(), R"(
+insert into CONFIGGERAL (LOJ_CODIGO, CFG_HABILITACAO, CFG_TIPO, CFG_TAMANHO, CFG_VALOR) values (2, 'CFG_A', 'CHAR', 1, 'S');
+insert into CONFIGGERAL (LOJ_CODIGO, CFG_HABILITACAO, CFG_TIPO, CFG_TAMANHO, CFG_VALOR) values (2, 'CFG_B', 'CHAR', 1, 'S');
+insert into CADIMPRESSORA (LOJ_CODIGO, IMP_CODIGO, IMP_DESCRICAO, IMP_TERMICA, IMP_TIPOCOLUNA, IMP_AEXPANDIDO,
+  IMP_DEXPANDIDO, IMP_EXPANDLINHA, IMP_AJUSTBOB, IMP_VERIFICACAO, IMP_BEEP, IMP_CMDGUILHOTINA)
+  select 2, IMP_CODIGO, IMP_DESCRICAO, IMP_TERMICA, IMP_TIPOCOLUNA, IMP_AEXPANDIDO, IMP_DEXPANDIDO, IMP_EXPANDLINHA,
+  IMP_AJUSTBOB, IMP_VERIFICACAO, IMP_BEEP, IMP_CMDGUILHOTINA from CADIMPRESSORA where LOJ_CODIGO = 1;
+insert into RELIMPRPDV (LOJ_CODIGO, IMP_CODIGO, PDV_CODIGO, IMP_PORTA)
+  select 2, IMP_CODIGO, PDV_CODIGO, IMP_PORTA from RELIMPRPDV where LOJ_CODIGO = 1;
+insert into CADDEPTOIMPRESSAO (LOJ_CODIGO, DPI_CODIGO, DPI_DESCRICAO, DPI_QTDEBEEP, DPI_IMPPRODINDIVIDUAL, DPI_CODIGO_CONTROLE)
+  select 2, DPI_CODIGO, DPI_DESCRICAO, DPI_QTDEBEEP, DPI_IMPPRODINDIVIDUAL, DPI_CODIGO_CONTROLE from CADDEPTOIMPRESSAO where LOJ_CODIGO = 1;
+insert into RELIMPRDEPTO (LOJ_CODIGO, DPI_CODIGO, PDV_CODIGO, IMP_CODIGO)
+  select 2, DPI_CODIGO, PDV_CODIGO, IMP_CODIGO from RELIMPRDEPTO where LOJ_CODIGO = 1;
+)"};
+  }
+};
+
+// The tickets print on store 2's printers and mark the rows the loading read, in store 1, so that
+// the next request prints nothing again; the same for a pre-sale, loaded whole at every request.
+TEST_F(RodaProducaoLojaDois, ItemsAreMarkedInTheStoreTheLoadingRead) {
+  ASSERT_TRUE(Imprimir()) << janela.Memo().join('\n').toStdString();
+  EXPECT_TRUE(Impresso("cozinha").contains("PICANHA NA CHAPA"));
+  EXPECT_EQ(Marcados(), "1,2,3,4,5,6,7,8,9,10");
+  Apagar({"cozinha", "bar", "expedicao"});
+  ASSERT_TRUE(Imprimir());
+  EXPECT_FALSE(Existe("cozinha"));
+  EXPECT_FALSE(Existe("bar"));
+
+  const QByteArray marcados = QString(kPreVendaImpressos).arg(2001).toLatin1();
+  ASSERT_TRUE(TImprLancto({}).Executar("1", "2024/03/05", "2001", "1", false, false));
+  EXPECT_EQ(Marcados(marcados.constData()), "1,2,3,4,5,6");
+  Apagar({"cozinha", "bar", "expedicao"});
+  ASSERT_TRUE(TImprLancto({}).Executar("1", "2024/03/05", "2001", "2", false, false));
+  EXPECT_FALSE(Existe("cozinha"));
+  EXPECT_FALSE(Existe("bar"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The department distribution of a print request: slots in department order with the control
 // departments, the ticket groups, one ticket per slot and the marking of what was printed.
+#include <QMap>
 #include <QRegularExpression>
 
 #include "data/excecao.h"
@@ -75,6 +76,7 @@ class Distribuicao : public MDGlobalTeste {
       t.SetAsString("VIT_CANCELADO", "N");
       for (const auto& [campo, valor] : item.outros) t.SetValor(campo, valor);
       t.Post();
+      departamentoDoItem[item.numero] = item.departamento;
     }
   }
 
@@ -84,8 +86,9 @@ class Distribuicao : public MDGlobalTeste {
                         .arg(departamento));
   }
 
-  // Runs the distribution; each ticket is recorded as "slot:department:items", and fails for the
-  // departments in `falham`.
+  // Runs the distribution; each ticket is recorded as "slot:department:items", prints the
+  // department's own items of its list, fails for the departments in `falham` and raises for those
+  // in `lancam`.
   void Distribuir(bool venda = false, const QString& nome = QString()) {
     TEtapasImprimirDepto etapas{[&](const QString& depto, const QString& itens, int controle, const QString& nomeTipo,
                                     bool v) {
@@ -93,8 +96,14 @@ class Distribuicao : public MDGlobalTeste {
       EXPECT_EQ(controle, controleEsperado);
       EXPECT_EQ(nomeTipo, nome);
       EXPECT_EQ(v, venda);
+      if (lancam.contains(depto)) throw Excecao("',69' is not a valid integer value");
       ResultadoTicketProducao r;
       r.Falhou = falham.contains(depto);
+      if (!r.Falhou) {
+        for (const QString& numero : itens.split(',')) {
+          if (departamentoDoItem.value(numero.toInt()) == depto.toInt()) r.ItensImpressos << numero.toInt();
+        }
+      }
       return r;
     }};
     ImprimirDepto(nome, venda, etapas);
@@ -114,6 +123,8 @@ class Distribuicao : public MDGlobalTeste {
   JanelaGravada janela;
   QStringList tickets;
   QStringList falham;
+  QStringList lancam;
+  QMap<int, int> departamentoDoItem;
   int controleEsperado = 0;
 };
 
@@ -156,6 +167,26 @@ TEST_F(Distribuicao, FailedTicketLeavesItsItemsUnmarkedAndTheDistributionFails) 
   EXPECT_EQ(tickets, (QStringList{"1:3:1", "2:7:2"}));
   EXPECT_EQ(Marcados(), "1,3");
   // The item table gets its filter back: none here.
+  EXPECT_FALSE(md->cdsImpressao.Filtered());
+}
+
+// A slot that raises is a failed department: the slots after it print, what printed is marked, and
+// the distribution fails naming the departments (once, with no second full stop on screen).
+TEST_F(Distribuicao, ASlotThatRaisesIsAFailedDepartmentAndTheOthersGoOn) {
+  Itens({{1, 3}, {2, 7}, {3, 9}, {4, 0}});
+  lancam << "7";
+  falham << "9";
+  try {
+    Distribuir();
+    ADD_FAILURE() << "the distribution did not fail";
+  } catch (const Excecao& e) {
+    EXPECT_EQ(MensagemDoErro(e), QString::fromUtf8("Produção não impressa nos departamentos 7, 9"));
+  }
+  EXPECT_EQ(tickets, (QStringList{"1:3:1", "2:7:2", "3:9:3"}));
+  EXPECT_EQ(Marcados(), "1,4");
+  EXPECT_EQ(janela.Memo(), QStringList{QString::fromUtf8("Problema na impressão da produção. [EP008]  Erro: ',69' is "
+                                                         "not a valid integer value.")});
+  EXPECT_TRUE(MainLog().contains("EP008 ImprimirDepto - Erro: ',69' is not a valid integer value\r\n"));
   EXPECT_FALSE(md->cdsImpressao.Filtered());
 }
 

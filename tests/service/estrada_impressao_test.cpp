@@ -98,6 +98,33 @@ TEST_F(PedidosDaPasta, APreBillThatCannotPrintIsKeptAsErr) {
   EXPECT_FALSE(janela.Memo().isEmpty());
 }
 
+// A pre-bill whose printer port never opens: each of the four tries writes its EP999 lines, on
+// screen and in the main log, nothing else is written, nothing is printed, and the request is kept
+// as .err for another try.
+TEST_F(PedidosDaPasta, APreBillWhosePortNeverOpensIsKeptAsErrWithItsEP999Lines) {
+  const QString porta = QStringLiteral("C:\\semPasta\\t48.txt");
+  ExecutarNoOutro("update RELIMPRPDV set IMP_PORTA = '" + porta + "' where PDV_CODIGO = 1");
+  const QString tela = QString::fromUtf8("Problema na impressão da produção. [EP999] Erro ao abrir impressão da porta: ") +
+                       porta + ". Erro: No such file or directory.";
+  const QString log = QString::fromUtf8("AbrirImpressao - Erro ao abrir a impressão da porta: ") + porta +
+                      " Error = No such file or directory\r\n";
+  const std::pair<const char*, QByteArray> casos[] = {{"MESA10.PRN", "3|2024/03/05|10|7|3|2|"},
+                                                      {"CARTAO101.PRN", "4|2024/03/05|101|1|0|"}};
+  int tentativas = 0;
+  for (const auto& [nome, conteudo] : casos) {
+    SCOPED_TRACE(nome);
+    Soltar(nome, conteudo);
+    tentativas += 4;
+    EXPECT_EQ(janela.Memo(), QStringList(QList<QString>(tentativas, tela)));
+    EXPECT_EQ(MainLog().count(log), tentativas);
+  }
+  EXPECT_EQ(Arquivos(), (QStringList{"CARTAO101.err", "MESA10.err"}));
+  EXPECT_FALSE(MainLog().contains("EP010"));
+  EXPECT_FALSE(MainLog().contains("EP011"));
+  EXPECT_EQ(Impresso(1), QByteArray());
+  EXPECT_EQ(ContarNoOutro("select count(*) from VENDARELEMISSAO"), 0);
+}
+
 // The demo installation's sales from the request folder: production-screen rows, tickets on the
 // department printers' ports (files of the installation's C:\QuorinWin\Impressoras\), items marked
 // printed, the request deleted and its trace list saved.
