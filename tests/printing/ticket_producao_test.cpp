@@ -307,6 +307,18 @@ TEST_F(TicketProducao, NonThermalPrinterWithTheStoreFooterWritesNoCut) {
   EXPECT_IMPRESSO(Impresso(porta), kExpOn + "\r\nCOZINHA GAR 3\r\n  1 SUCO" + kExpOff + "\r\n" + kExpOff + "\r\n\r\n");
 }
 
+// The store header of that tail reads its setting before the port opens: without the setting the
+// slot fails with nothing printed, not in the middle of its ticket.
+TEST_F(TicketProducao, AMissingStoreDataSettingOfTheTailRaisesBeforeThePortOpens) {
+  md->sCFG_RODAPEPRODUCAO = QStringLiteral("S");
+  configuracao_teste::Definir(*md, {{"CFG_ENVIITEMESPEPROD", "N"}, {"CFG_COMPIMPRLINHAPRODUCAO", "N"},
+                                    {"CFG_TRABIMPRMESTRA", "N"}, {"CFG_IMPRMESTPORTA", portaMestra},
+                                    {"CFG_IMPRMESTMODELO", "9"}, {"CFG_BALVIAGEM", "N"}});
+  EXPECT_ANY_THROW(Imprimir({Item(1, "SUCO")}));
+  EXPECT_FALSE(QFile::exists(porta));
+  EXPECT_EQ(VendaImpressos(), "");
+}
+
 TEST_F(TicketProducao, PreSaleRowsAreMarkedInTheirPreSaleAndSaleRowsOnTheRequestsSale) {
   TLinhaGrupoProducao pre = Item(4, "SUCO", 1);
   pre.PRV_CONTROLE = QStringLiteral("77");
