@@ -42,6 +42,10 @@ class RoteiroEmExecucao {
   // Drops a request and waits (up to 30 s) until its trace list was saved, the last step of its handling.
   void Soltar(const QString& nome, const QByteArray& conteudo) {
     GravarArquivo(requisicoes_ + nome, conteudo);
+    EsperarRastro(nome);
+  }
+  // Waits (up to 30 s) until the trace list of the request was saved.
+  void EsperarRastro(const QString& nome) const {
     QElapsedTimer relogio;
     relogio.start();
     while (!Rastreado(nome) && relogio.elapsed() < 30000) QThread::msleep(20);
@@ -183,6 +187,28 @@ TEST_F(RoteiroDemo, EachKindOfRequestTravelsTheWholeRoad) {
   EXPECT_EQ(Arquivos(), QStringList());
 }
 
+// A handheld's lock of the table (its number in ten digits) dropped into the folder; its reply as
+// the lock thread wrote it once it came (empty when none came within 15 s).
+QByteArray Travar(const QString& pasta, const char* mesa) {
+  GravarArquivo(pasta + "t.LCK", QByteArray("1 05 ") + mesa + " 1 003\r\n");
+  QElapsedTimer relogio;
+  relogio.start();
+  while (!QFile::exists(pasta + "T.RET") && relogio.elapsed() < 15000) QThread::msleep(20);
+  QThread::msleep(50);  // moved into place whole, but give the writer its close
+  const QByteArray resposta = LerArquivo(pasta + "T.RET");
+  QFile::remove(pasta + "T.RET");
+  return resposta;
+}
+QByteArray TravamentoAceito(const char* mesa) { return "\xEF\xBB\xBF" + QByteArray("1|05|") + mesa + "|1|003|\r\n"; }
+
+// The statement that gives a demo printer (2 bar, 3 cashier) the port text.
+QString PortaDaImpressora(int impressora, const QString& porta) {
+  return "update RELIMPRPDV set IMP_PORTA = '" + porta + "' where IMP_CODIGO = " + QString::number(impressora);
+}
+QString PortaDemo(int impressora) {
+  return QString("C:\\QuorinWin\\Impressoras\\%1.txt").arg(impressora == 2 ? "bar" : "caixa");
+}
+
 // The pauses between a port's tries, held until the test lets them go: while the first is held,
 // the print road is still in its port's tries.
 class PausasRetidas {
@@ -237,31 +263,19 @@ TEST_F(RoteiroDemo, ALockRequestIsAnsweredWhileAPrintersPortIsBetweenItsTries) {
   DefinirEsperaImpressao(&PausasRetidas::Pausar);
   for (const Caso& c : casos) {
     const QString porta = QString("C:\\QuorinWin\\SemImpressora\\%1.txt").arg(c.nome);
-    ExecutarNoOutro("update RELIMPRPDV set IMP_PORTA = '" + porta + "' where IMP_CODIGO = " +
-                    QString::number(c.impressora));
+    ExecutarNoOutro(PortaDaImpressora(c.impressora, porta));
     PausasRetidas::Reter();
     GravarArquivo(pasta + c.nome, c.conteudo);
     ASSERT_TRUE(PausasRetidas::PrimeiraIniciada()) << c.nome << ": the port was not tried";
 
-    GravarArquivo(pasta + "t.LCK", QByteArray("1 05 ") + c.mesa + " 1 003\r\n");
-    QElapsedTimer relogio;
-    relogio.start();
-    while (!QFile::exists(pasta + "T.RET") && relogio.elapsed() < 15000) QThread::msleep(20);
-    QThread::msleep(50);  // moved into place whole, but give the writer its close
-    const QByteArray resposta = LerArquivo(pasta + "T.RET");
+    const QByteArray resposta = Travar(pasta, c.mesa);
     PausasRetidas::Soltar();
-    EXPECT_EQ(resposta, "\xEF\xBB\xBF" + QByteArray("1|05|") + c.mesa + "|1|003|\r\n")
-        << c.nome << ": the lock request waited for the printer";
-    QFile::remove(pasta + "T.RET");
+    EXPECT_EQ(resposta, TravamentoAceito(c.mesa)) << c.nome << ": the lock request waited for the printer";
 
-    relogio.restart();
-    while (!Rastreado(c.nome) && relogio.elapsed() < 30000) QThread::msleep(20);
+    roteiro->EsperarRastro(c.nome);
     EXPECT_TRUE(Rastreado(c.nome)) << c.nome;
     EXPECT_EQ(MainLog().count("AbrirImpressao - Erro ao abrir a impressão da porta: " + porta), 4) << c.nome;
-    ExecutarNoOutro(QString("update RELIMPRPDV set IMP_PORTA = 'C:\\QuorinWin\\Impressoras\\%1.txt' "
-                            "where IMP_CODIGO = %2")
-                        .arg(c.impressora == 2 ? "bar" : "caixa")
-                        .arg(c.impressora));
+    ExecutarNoOutro(PortaDaImpressora(c.impressora, PortaDemo(c.impressora)));
   }
 }
 
@@ -350,29 +364,17 @@ TEST_F(RoteiroDemo, ALockRequestIsAnsweredWhileADocumentWaitsForItsPrinterToTake
     const QString caminho = raiz.Raiz() + "/" + c.nome + ".fila";
     PortaCheia porta(caminho);
     ASSERT_TRUE(porta.Pronta());
-    ExecutarNoOutro("update RELIMPRPDV set IMP_PORTA = '" + caminho + "' where IMP_CODIGO = " +
-                    QString::number(c.impressora));
+    ExecutarNoOutro(PortaDaImpressora(c.impressora, caminho));
     GravarArquivo(pasta + c.nome, c.conteudo);
     ASSERT_TRUE(porta.Aberta()) << c.nome << ": the port was not opened";
 
-    GravarArquivo(pasta + "t.LCK", QByteArray("1 05 ") + c.mesa + " 1 003\r\n");
-    QElapsedTimer relogio;
-    relogio.start();
-    while (!QFile::exists(pasta + "T.RET") && relogio.elapsed() < 15000) QThread::msleep(20);
-    QThread::msleep(50);  // moved into place whole, but give the writer its close
-    EXPECT_EQ(LerArquivo(pasta + "T.RET"), "\xEF\xBB\xBF" + QByteArray("1|05|") + c.mesa + "|1|003|\r\n")
-        << c.nome << ": the lock request waited for the printer";
-    QFile::remove(pasta + "T.RET");
+    EXPECT_EQ(Travar(pasta, c.mesa), TravamentoAceito(c.mesa)) << c.nome << ": the lock request waited for the printer";
 
     const QString impresso = DeAnsi(porta.LerAteFechar());
     EXPECT_TRUE(impresso.contains(c.texto)) << c.nome << ": " << impresso.toStdString();
-    relogio.restart();
-    while (!Rastreado(c.nome) && relogio.elapsed() < 30000) QThread::msleep(20);
+    roteiro->EsperarRastro(c.nome);
     EXPECT_TRUE(Rastreado(c.nome)) << c.nome;
-    ExecutarNoOutro(QString("update RELIMPRPDV set IMP_PORTA = 'C:\\QuorinWin\\Impressoras\\%1.txt' "
-                            "where IMP_CODIGO = %2")
-                        .arg(c.impressora == 2 ? "bar" : "caixa")
-                        .arg(c.impressora));
+    ExecutarNoOutro(PortaDaImpressora(c.impressora, PortaDemo(c.impressora)));
   }
   EXPECT_TRUE(janela.Memo().isEmpty()) << janela.Memo().join("\n").toStdString();
   DefinirLimiteSemProgressoPorta(std::chrono::milliseconds(0));
