@@ -13,8 +13,8 @@
 #include <utility>
 
 #include "platform/destino_porta.h"
-#include "platform/espera_sem_trava.h"
 #include "platform/erro_entrada_saida.h"
+#include "platform/espera_sem_trava.h"
 #include "platform/trabalho_cups.h"
 #include "platform/win1252.h"
 
