@@ -14,6 +14,7 @@
 
 #include "platform/destino_porta.h"
 #include "platform/erro_entrada_saida.h"
+#include "platform/espera_sem_trava.h"
 #include "platform/trabalho_cups.h"
 #include "platform/win1252.h"
 
@@ -97,6 +98,7 @@ ArquivoPorta::~ArquivoPorta() {
 bool ArquivoPorta::Aberto() const { return fd_ >= 0 || trabalho_ != nullptr; }
 
 void ArquivoPorta::Abrir(const QString& porta) {
+  EsperaForaDaTrava fora;
   Fechar();
   const DestinoPorta destino = DestinoDaPorta(porta);
   if (destino.tipo == DestinoPorta::Tipo::Fila) {
@@ -121,6 +123,7 @@ void ArquivoPorta::Descarregar() {
 
 void ArquivoPorta::Fechar() {
   if (!Aberto()) return;
+  EsperaForaDaTrava fora;
   QByteArray resto = std::exchange(buffer_, QByteArray());
   try {
     EnviarTudo(resto);
@@ -139,6 +142,7 @@ void ArquivoPorta::Fechar() {
 
 void ArquivoPorta::EnviarTudo(const QByteArray& bytes) {
   if (bytes.isEmpty()) return;
+  EsperaForaDaTrava fora;
   if (trabalho_) {
     trabalho_->Enviar(bytes);
     return;

@@ -8,6 +8,9 @@
 // A printer that stops taking bytes (a serial line without flow-control signal, a USB printer out of
 // paper, a print server that stopped reading) does not hold the writer for ever: when a port takes
 // no byte for the time limit below, the write raises the system's time-out message.
+//
+// Opening, sending and closing wait on the printer: each is a wait outside the lock of the thread
+// (platform/espera_sem_trava.h). Appending to the buffer is not.
 #include <QByteArray>
 #include <QString>
 #include <chrono>

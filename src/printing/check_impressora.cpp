@@ -3,6 +3,7 @@
 #include "data/excecao.h"
 #include "data/funcoes_texto.h"
 #include "platform/erro_entrada_saida.h"
+#include "platform/espera_sem_trava.h"
 #include "printing/ajuste_configuracao.h"
 #include "printing/carregar_impressora.h"
 
@@ -98,6 +99,8 @@ bool TCheckImpressora::VerificarStatus(QString& Mensagem) {
 }
 
 bool ImpressoraPronta(const QString& Porta) {
+  // The print system and the printer are asked without the data module: nothing here touches it.
+  EsperaForaDaTrava fora;
   QString erro;
   QString mensagem;
   const std::unique_ptr<TCheckImpressora> check = CriarCheckImpressora(Porta, QString(), erro);

@@ -60,7 +60,8 @@ std::unique_ptr<TCheckImpressora> CriarCheckImpressora(const QString& NomeImpres
 
 // The readiness a print road asks before a printer port, to fall back on the master printer: true
 // when an installed printer of that name (CriarCheckImpressora, no TCP port) answers its status
-// without a problem; false for a name that is not installed or a printer that is not ready.
+// without a problem; false for a name that is not installed or a printer that is not ready. The
+// whole check waits outside the lock of the thread (platform/espera_sem_trava.h).
 bool ImpressoraPronta(const QString& Porta);
 
 // The port a document goes to where the installation may work with a master printer: with

@@ -6,6 +6,7 @@
 #include "data/funcoes_log.h"
 #include "printing/falha_impressao.h"
 #include "platform/erro_entrada_saida.h"
+#include "platform/espera_sem_trava.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ bool AbrirImpressao(ArquivoPorta& F, const QString& Porta, bool Repetir, std::in
       GravarLog("AbrirImpressao - Erro ao abrir a impressão da porta: " + Porta + " Error = " + e.Mensagem());
     }
     if (!Repetir || tentativa >= kTentativas - 1) return false;
+    EsperaForaDaTrava fora;
     espera.load()(kPausaEntreTentativasMs);
   }
 }

@@ -13,7 +13,9 @@ bool ImpressoraDisponivel();
 // line "Problema na impressão da produção. [EP999] Erro ao abrir impressão da porta: <porta>.
 // Erro: <message>." and the main-log line "AbrirImpressao - Erro ao abrir a impressão da porta:
 // <porta> Error = <message>". With Repetir the port is tried 4 times with a pause of 5 s between
-// tries; without it once. F is left closed after a failure.
+// tries; without it once. F is left closed after a failure. The tries and the pauses between them
+// wait outside the lock of the thread (platform/espera_sem_trava.h); the failure lines are written
+// under it.
 bool AbrirImpressao(ArquivoPorta& F, const QString& Porta, bool Repetir, std::int16_t Verificacao);
 
 // The pause between two tries of AbrirImpressao. Tests put in their own (null restores the real

@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <exception>
-#include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -19,6 +18,7 @@
 #include "platform/caminhos.h"
 #include "platform/compartilhamento.h"
 #include "platform/dialogos.h"
+#include "platform/espera_sem_trava.h"
 #include "platform/regional.h"
 #include "printing/falha_impressao.h"
 #include "service/operacoes_impressao.h"
@@ -133,7 +133,8 @@ DesfechoImpressao EntradaImpressao::Despachar(const QString& Arquivo) {
     bool impresso = true;
     if (req.Producao() || req.Conferencia()) {
       {
-        std::lock_guard<std::mutex> trava(md_.Trava());
+        // Let go of while the print road waits on a printer (platform/espera_sem_trava.h).
+        TravaLiberadaNasEsperas trava(md_.Trava());
         if (req.Producao()) {
           impresso = operacoes_.ImprLancto(req.Tipo, req.Data, req.Controle, req.Itens, req.Reimpressao, req.Venda);
         } else if (req.Tipo == u"3") {

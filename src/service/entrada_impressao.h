@@ -1,6 +1,7 @@
 #pragma once
 // The print-request intake: waits until a print request ("*.PRN") is complete, reads its fields
-// (one line of "|"-separated fields) and hands it to the print road under the data-module lock.
+// (one line of "|"-separated fields) and hands it to the print road under the data-module lock,
+// which the road lets go of while it waits on a printer (docs/platform.md, "The data-module lock").
 //
 //   field | types "1", "2", "6"             | type "3"                  | type "4"
 //   0     | request type                    | request type              | request type

@@ -1,12 +1,15 @@
 // The program's entry.
 #include <QApplication>
 
+#include "platform/sinal_pipe.h"
 #include "service/dialogos_qt.h"
 #include "service/programa.h"
 #include "service/sinal_termino.h"
 #include "service/sys_mensagem.h"
 
 int main(int argc, char* argv[]) {
+  // A printer port whose reader went fails its write instead of ending the program.
+  IgnorarSinalPipe();
   QApplication app(argc, argv);
   QApplication::setApplicationDisplayName(QStringLiteral("Gerenciador QuorinMobile"));
   // The program ends when its main window closes, whatever other box is still open.

@@ -2,12 +2,19 @@
 
 #include <cups/cups.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 
+#include <atomic>
+#include <cerrno>
+#include <mutex>
 #include <thread>
+
+#include "platform/espera_sem_trava.h"
 
 #include "support/cups_teste.h"
 #include "support/impressora_pos_teste.h"
 #include "support/pty_teste.h"
+#include "support/servidor_tcp_teste.h"
 
 namespace {
 
@@ -148,4 +155,42 @@ TEST(CheckImpressora, UnreachablePrintSystemGivesItsMessage) {
   }).join();
   EXPECT_EQ(check, nullptr);
   EXPECT_FALSE(erro.isEmpty());
+}
+
+// The readiness check asks the print system and the printer outside the lock of its thread: a
+// printer that accepts and does not answer finds the lock free while it is being asked, and the
+// thread has its lock again once the check is over.
+TEST(CheckImpressora, TheReadinessCheckWaitsOnThePrinterOutsideTheLockOfItsThread) {
+  std::mutex trava;
+  std::atomic<int> livre{0};   // checks that found the lock free
+  std::atomic<int> retida{0};  // checks that found it held while the checker was still connected
+  ServidorTcpTeste impressora([&](int fd) {
+    const bool tomou = trava.try_lock();
+    if (tomou) trava.unlock();
+    // Still connected: what it sent is read and no end follows.
+    char bloco[64];
+    ssize_t n;
+    while ((n = ::recv(fd, bloco, sizeof bloco, MSG_DONTWAIT)) > 0) {
+    }
+    const bool conectado = n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    if (tomou) {
+      ++livre;
+    } else if (conectado) {
+      ++retida;
+    }
+  });
+  FilaCupsTeste fila(QStringLiteral("Muda"), QStringLiteral("socket://127.0.0.1:%1").arg(impressora.Porta()));
+  // A check the printer saw only once the checker had given up on it shows nothing: asked again.
+  for (int i = 0; i < 5 && livre + retida == 0; ++i) {
+    TravaLiberadaNasEsperas tomada(trava);
+    EXPECT_FALSE(ImpressoraPronta(R"(\\localhost\)" + fila.Nome()));
+    bool livreDepois = true;
+    std::thread([&] {
+      livreDepois = trava.try_lock();
+      if (livreDepois) trava.unlock();
+    }).join();
+    EXPECT_FALSE(livreDepois) << "the lock was not taken again after the check";
+  }
+  EXPECT_EQ(retida.load(), 0) << "the check held the lock while it waited for the printer";
+  EXPECT_GT(livre.load(), 0);
 }
