@@ -18,6 +18,7 @@
 #include "printing/ajuste_configuracao.h"
 #include "printing/balanceamento_trp.h"
 #include "printing/descricao_composicao_producao.h"
+#include "printing/hora_impressao.h"
 #include "printing/leiaute_configuracao.h"
 #include "printing/lista_trp.h"
 #include "printing/listas_in_sql.h"
@@ -147,7 +148,7 @@ void EnvioTRP::Executar() {
   try {
     comSite_ = ConfiguracaoChaveValor();
     GravaLogAux("Analisou ConfigGeral");
-    inicio_ = QDateTime::currentDateTime();
+    inicio_ = AgoraImpressao();
     GravaLogAux("PRV_CONTROLE = " + Item("PRV_CONTROLE").AsString());
     const QString trpPdv = ValorConfiguracao("CFG_TRPPDV");
     GravaLogAux("CFG_TRPPDV = " + trpPdv);
@@ -309,7 +310,7 @@ void EnvioTRP::GravarLinha(TipoLinha tipo, const QString& tela, const QString& d
       composto > 0 ? QString() : (Item("VIT_COMBINADO").AsInteger() != 0 ? QStringLiteral("S") : QStringLiteral("N"));
   const int qtdCombinacao = Item("VIT_QTDCOMBINACAO").AsInteger();
   const int site = Item("VIT_TIPOVENDASITE").AsInteger();
-  const auto agora = QDateTime::currentDateTime();
+  const auto agora = AgoraImpressao();
 
   QStringList colunas{"LOJ_CODIGO", "TRP_CODIGO", "TRP_SEQ", "TRP_SEQAUX", "CAI_DATA", "VEN_CONTROLE",
                       "TRP_TIPOVENDA", "TRP_CTRLVENDA", "TRP_CTRLVENDA2", "TRP_CODPRODUTO", "TRP_DESCRICAO",

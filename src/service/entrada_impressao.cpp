@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
 #include <chrono>
 #include <exception>
 #include <optional>
@@ -31,7 +32,10 @@ constexpr int kSegundosEspera = 15;
 constexpr int kLeiturasComAviso = 6;
 constexpr int kLeiturasMaximas = 7;
 
-QString HoraAtual() { return FormatarDataHora(QStringLiteral("hh:nn:ss"), QDateTime::currentDateTime()); }
+QDateTime AgoraSistema() { return QDateTime::currentDateTime(); }
+std::atomic<RelogioEntrada> relogio{&AgoraSistema};
+
+QString HoraAtual() { return FormatarDataHora(QStringLiteral("hh:nn:ss"), relogio.load()()); }
 
 // The request is there and its writer may still be writing it.
 bool EmEscrita(const QString& caminho) { return QFileInfo(caminho).isFile() && ArquivosEmEscrita({caminho}).front(); }
@@ -43,6 +47,8 @@ void FalhaArquivo(const QString& codigo, const QString& Arquivo, const QString& 
 }
 
 }  // namespace
+
+void DefinirRelogioEntrada(RelogioEntrada novo) { relogio.store(novo ? novo : &AgoraSistema); }
 
 EntradaImpressao::EntradaImpressao(TMD& md, OperacoesImpressao& operacoes, std::function<bool(int)> Pausar)
     : md_(md), operacoes_(operacoes), pausar_(std::move(Pausar)) {

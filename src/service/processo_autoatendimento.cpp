@@ -37,13 +37,18 @@ PecaAutoAtendimento PecaAutoAtendimento::Front() {
   return Peca(QStringLiteral("auto-atendimento-front"), 8080, QStringLiteral("http-server"));
 }
 
-ProcessoAutoAtendimento::ProcessoAutoAtendimento(PecaAutoAtendimento peca, std::chrono::milliseconds carencia)
-    : peca_(std::move(peca)), carencia_(carencia) {}
+RelogioCarencia RelogioSistema() {
+  return [] { return std::chrono::steady_clock::now(); };
+}
+
+ProcessoAutoAtendimento::ProcessoAutoAtendimento(PecaAutoAtendimento peca, std::chrono::milliseconds carencia,
+                                                 RelogioCarencia relogio)
+    : peca_(std::move(peca)), carencia_(carencia), relogio_(std::move(relogio)) {}
 
 ProcessoAutoAtendimento::~ProcessoAutoAtendimento() { FecharProcesso(processo_); }
 
 bool ProcessoAutoAtendimento::Iniciando() const {
-  return iniciado_ && std::chrono::steady_clock::now() - inicio_ < carencia_;
+  return iniciado_ && relogio_() - inicio_ < carencia_;
 }
 
 void ProcessoAutoAtendimento::Reiniciar() {
@@ -57,5 +62,5 @@ void ProcessoAutoAtendimento::Reiniciar() {
   GravarLogVerificao(peca_.Comando());
   ExecutarProcesso(peca_.ComandoShell(), kMinimizado, false, processo_);
   iniciado_ = true;
-  inicio_ = std::chrono::steady_clock::now();
+  inicio_ = relogio_();
 }

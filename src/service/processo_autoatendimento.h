@@ -5,8 +5,13 @@
 #include <QString>
 #include <QtGlobal>
 #include <chrono>
+#include <functional>
 
 #include "platform/processos.h"
+
+// The clock the grace period after a start is measured by (the tests give one of their own).
+using RelogioCarencia = std::function<std::chrono::steady_clock::time_point()>;
+RelogioCarencia RelogioSistema();
 
 struct PecaAutoAtendimento {
   QString Nome;      // the name in the log, "auto-atendimento-api"
@@ -27,7 +32,8 @@ struct PecaAutoAtendimento {
 class ProcessoAutoAtendimento {
  public:
   // `carencia`: how long after a start the piece is left to come up before its port counts again.
-  ProcessoAutoAtendimento(PecaAutoAtendimento peca, std::chrono::milliseconds carencia);
+  ProcessoAutoAtendimento(PecaAutoAtendimento peca, std::chrono::milliseconds carencia,
+                          RelogioCarencia relogio = RelogioSistema());
   // Closes the handle; the process goes on running.
   ~ProcessoAutoAtendimento();
   ProcessoAutoAtendimento(const ProcessoAutoAtendimento&) = delete;
@@ -47,6 +53,7 @@ class ProcessoAutoAtendimento {
  private:
   PecaAutoAtendimento peca_;
   std::chrono::milliseconds carencia_;
+  RelogioCarencia relogio_;
   IdProcesso processo_ = 0;
   bool iniciado_ = false;
   std::chrono::steady_clock::time_point inicio_{};

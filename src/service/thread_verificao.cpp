@@ -16,9 +16,9 @@ constexpr int kPassadasBffFront = 5;
 }  // namespace
 
 TThreadVerificao::TThreadVerificao(TMD& md, const AutoAtendimento& pecas)
-    : uo_ApiAAOlvo(pecas.Api, pecas.Carencia),
-      uo_BffAAOlvo(pecas.Bff, pecas.Carencia),
-      uo_FrontAAOlvo(pecas.Front, pecas.Carencia),
+    : uo_ApiAAOlvo(pecas.Api, pecas.Carencia, pecas.Relogio),
+      uo_BffAAOlvo(pecas.Bff, pecas.Carencia, pecas.Relogio),
+      uo_FrontAAOlvo(pecas.Front, pecas.Carencia, pecas.Relogio),
       md_(md),
       portaServico_(pecas.PortaServico),
       pausaMs_(pecas.PausaMs) {}

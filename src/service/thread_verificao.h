@@ -24,6 +24,7 @@ struct AutoAtendimento {
   // A restarted process is given this long to open its port before it is probed again, so a slow
   // start is not ended at every pass.
   std::chrono::milliseconds Carencia{30000};
+  RelogioCarencia Relogio = RelogioSistema();
 };
 
 class TThreadVerificao final : public TThread {

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "support/arquivos_teste.h"
+#include "support/limite_teste.h"
 #include "platform/compartilhamento.h"
 
 namespace {
@@ -129,7 +130,7 @@ TEST(Processos, EndingAStartedProcessEndsTheCommandItRuns) {
   EXPECT_TRUE(EncerrarProcesso(processo));
   EXPECT_EQ(AguardarProcesso(processo), 137u);
   relogio.restart();
-  while (ProcessoVivo(filho) && relogio.elapsed() < 5000) QThread::msleep(10);
+  while (ProcessoVivo(filho) && relogio.elapsed() < kLimiteTravamentoMs) QThread::msleep(10);
   EXPECT_FALSE(ProcessoVivo(filho));
   if (ProcessoVivo(filho)) ::kill(filho.trimmed().toInt(), SIGKILL);
 }

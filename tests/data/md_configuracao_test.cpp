@@ -11,6 +11,7 @@
 #include "support/dialogos_gravados.h"
 #include "support/janela_gravada.h"
 #include "support/md_teste.h"
+#include "support/limite_teste.h"
 
 namespace {
 
@@ -284,7 +285,7 @@ TEST_F(Configuracao, RefreshBoxesLetTheOtherThreadsTakeTheLock) {
     });
     QElapsedTimer relogio;
     relogio.start();
-    while (!travou && relogio.elapsed() < 5000) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    while (!travou && relogio.elapsed() < kLimiteTravamentoMs) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const bool travouComCaixa = travou;
     dialogos.Soltar();
     outra.join();

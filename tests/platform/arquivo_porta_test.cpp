@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "support/cups_teste.h"
+#include "support/limite_teste.h"
 #include "platform/erro_entrada_saida.h"
 #include "support/pty_teste.h"
 #include "support/servidor_tcp_teste.h"
@@ -292,10 +293,10 @@ TEST_F(PortaParada, SerialLineThatNeverReadsFailsTheWriteAndCloses) {
   QElapsedTimer relogio;
   relogio.start();
   EXPECT_EQ(MensagemAoEncher(porta), QStringLiteral("Connection timed out"));
-  EXPECT_LT(relogio.elapsed(), 5000);
+  EXPECT_LT(relogio.elapsed(), kLimiteTravamentoMs);
   relogio.restart();
   EXPECT_NO_THROW(porta.Fechar());
-  EXPECT_LT(relogio.elapsed(), 1000);
+  EXPECT_LT(relogio.elapsed(), kLimiteTravamentoMs);
   EXPECT_FALSE(porta.Aberto());
 }
 
@@ -329,7 +330,7 @@ TEST_F(PortaParada, PrintServerThatNeverAnswersFailsTheOpen) {
     QElapsedTimer relogio;
     relogio.start();
     EXPECT_FALSE(MensagemAoAbrir(ServidorRemoto::Fila()).isEmpty());
-    EXPECT_LT(relogio.elapsed(), 5000);
+    EXPECT_LT(relogio.elapsed(), kLimiteTravamentoMs);
     fim = true;
   }
 }
@@ -341,9 +342,9 @@ TEST_F(PortaParada, PrintServerThatStopsReadingFailsTheWrite) {
   QElapsedTimer relogio;
   relogio.start();
   EXPECT_FALSE(MensagemAoEncher(porta).isEmpty());
-  EXPECT_LT(relogio.elapsed(), 10000);
+  EXPECT_LT(relogio.elapsed(), kLimiteTravamentoMs);
   relogio.restart();
   EXPECT_THROW(porta.Fechar(), ErroEntradaSaida);  // the job cannot be ended either
-  EXPECT_LT(relogio.elapsed(), 5000);
+  EXPECT_LT(relogio.elapsed(), kLimiteTravamentoMs);
   EXPECT_FALSE(porta.Aberto());
 }

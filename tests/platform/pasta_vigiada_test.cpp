@@ -11,6 +11,7 @@
 #include "platform/caminhos.h"
 #include "platform/thread.h"
 #include "support/arquivos_teste.h"
+#include "support/limite_teste.h"
 
 namespace {
 
@@ -108,8 +109,8 @@ TEST_F(PastaVigiadaTeste, StopCutsAWatchingPauseShort) {
   });
   QElapsedTimer relogio;
   relogio.start();
-  thread.Pausar(10000, &pasta);
-  EXPECT_LT(relogio.elapsed(), 5000);
+  thread.Pausar(10 * kLimiteTravamentoMs, &pasta);
+  EXPECT_LT(relogio.elapsed(), kLimiteTravamentoMs);
   parar.join();
 }
 

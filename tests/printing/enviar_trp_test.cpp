@@ -7,6 +7,7 @@
 
 #include "data/janelas.h"
 #include "data/tabelas_impressao.h"
+#include "printing/hora_impressao.h"
 #include "support/configuracao_teste.h"
 #include "support/janela_gravada.h"
 #include "support/md_global_teste.h"
@@ -25,6 +26,10 @@ insert into RELTRPPRODUTO (TRP_CODIGO, PRO_CODIGO) values (4, 40);
 insert into CONFIGTIPOVENDAPDV (LOJ_CODIGO, TPV_CODIGO, PDV_CODIGO) values (1, 21, 6);
 insert into CADCOMPOSICAOOPERACAO (LOJ_CODIGO, COP_CODIGO, COP_DESCCUPOMPRODUCAO, COP_ATIVO) values (1, 2, 'TROCAR', 'S');
 )";
+
+// A clock that moves on one second at every reading, from two seconds before midnight.
+int leiturasRelogio = 0;
+QDateTime RelogioQueAnda() { return QDateTime(QDate(2024, 3, 1), QTime(23, 59, 58)).addSecs(leiturasRelogio++); }
 
 class FilaProducao : public MDGlobalTeste {
  protected:
@@ -141,8 +146,10 @@ TEST_F(FilaProducao, EveryColumnOfTheThreeKindsOfRow) {
               {"VIT_COMBINADO", Decimal{4, 0}}, {"VIT_TIPOVENDASITE", Decimal{21, 0}},
               {"VEN_INFADICIONAL", QString("JANELA D'ÁGUA")}, {"VIT_Observacao", QString(130, 'o')}});
   Observacao(7, 1, QString(130, 'c'));
-  const QDateTime antes = QDateTime::currentDateTime();
+  leiturasRelogio = 0;
+  DefinirRelogioImpressao(&RelogioQueAnda);
   EnviarTRP();
+  DefinirRelogioImpressao(nullptr);
   const QString colunas =
       "LOJ_CODIGO, TRP_CODIGO, TRP_SEQAUX, CAI_DATA, VEN_CONTROLE, TRP_TIPOVENDA, TRP_CTRLVENDA, TRP_CTRLVENDA2, "
       "TRP_CODPRODUTO, TRP_DESCRICAO, TRP_QTDE, TRP_UNIDADE, TRP_SITUACAO, TRP_COMBINADO, TRP_SENHA, "
@@ -154,15 +161,9 @@ TEST_F(FilaProducao, EveryColumnOfTheThreeKindsOfRow) {
             QStringList({QString(comum).arg(1) + "40|X-TUDO|1,5|UN|A|S" + QString(venda).arg("JANELA D'ÁGUA", "null") + "N|N|2|21",
                          QString(comum).arg(2) + "0|* " + QString(120, 'o') + "|0||A|S" + QString(venda).arg("null", "JANELA D'ÁGUA") + "S|null|2|21",
                          QString(comum).arg(3) + "0|* " + QString(118, 'c') + "|0||A|S" + QString(venda).arg("null", "JANELA D'ÁGUA") + "N|null|2|21"}));
-  // The production start of every row is the request's, each row's time its own.
-  const QStringList horas = Fila("TRP_HRPRODUCAOINI, TRP_HORA");
-  ASSERT_EQ(horas.size(), 3);
-  for (const QString& h : horas) {
-    const QStringList partes = h.split('|');
-    EXPECT_EQ(partes[0], horas[0].split('|')[0]);
-    EXPECT_GE(QTime::fromString(partes[1], "HH:mm:ss"), QTime::fromString(partes[0], "HH:mm:ss"));
-    EXPECT_LE(std::abs(QTime::fromString(partes[0], "HH:mm:ss").secsTo(antes.time())), 2);
-  }
+  // The production start is the clock's first reading; each row's time is read as the row is written.
+  EXPECT_EQ(Fila("TRP_HRPRODUCAOINI, TRP_HORA"),
+            QStringList({"23:59:58|23:59:59", "23:59:58|00:00:00", "23:59:58|00:00:01"}));
   // The sequence comes from the generator.
   EXPECT_EQ(Fila("TRP_SEQ"), QStringList({"1", "2", "3"}));
 }

@@ -14,6 +14,7 @@
 #include "data/firebird.h"
 #include "service/travamento_teste.h"
 #include "support/banco_teste.h"
+#include "support/limite_teste.h"
 
 // A reply as the program writes it: byte-order mark, the line, CR LF.
 inline QByteArray Bytes(const QString& linha) { return "\xEF\xBB\xBF" + linha.toUtf8() + "\r\n"; }
@@ -79,7 +80,7 @@ class ProgramaReal : public ::testing::Test {
   QByteArray Esperar(const QString& nome) {
     QElapsedTimer relogio;
     relogio.start();
-    while (!QFile::exists(requisicoes + nome) && relogio.elapsed() < 20000) QThread::msleep(20);
+    while (!QFile::exists(requisicoes + nome) && relogio.elapsed() < kLimiteTravamentoMs) QThread::msleep(20);
     QThread::msleep(50);  // moved into place whole, but give the writer its close
     return LerArquivo(requisicoes + nome);
   }

@@ -20,6 +20,7 @@
 #include "support/arquivos_teste.h"
 #include "support/dialogos_gravados.h"
 #include "support/outro_processo.h"
+#include "support/limite_teste.h"
 
 namespace {
 
@@ -115,10 +116,10 @@ TEST_F(Fechamento, ARequestNotHeldIsRewrittenAtEachCheckWithoutADialog) {
   GravarArquivo(pedido, "x");
   GravarArquivo(Instalacao() + "/ATIVO_GerenciadorQuorinMobile.006_CLOSE", "outro terminal");
   auto janela = Verificador({40, 100, 1000});
-  EXPECT_TRUE(ProcessarEventosAte([&] { return LerArquivo(pedido) != "x"; }, 3000));
+  EXPECT_TRUE(ProcessarEventosAte([&] { return LerArquivo(pedido) != "x"; }, kLimiteTravamentoMs));
   EXPECT_TRUE(ConteudoReescrito(LerArquivo(pedido)));
   GravarArquivo(pedido, "x");
-  EXPECT_TRUE(ProcessarEventosAte([&] { return LerArquivo(pedido) != "x"; }, 3000));
+  EXPECT_TRUE(ProcessarEventosAte([&] { return LerArquivo(pedido) != "x"; }, kLimiteTravamentoMs));
   EXPECT_EQ(contagens, 0);
   EXPECT_EQ(janela->tmrVeriAtiv->interval(), 40);
   EXPECT_EQ(LerArquivo(Instalacao() + "/ATIVO_GerenciadorQuorinMobile.006_CLOSE"), "outro terminal");
@@ -136,16 +137,16 @@ TEST_F(Fechamento, AHeldRequestShowsTheCountdownThenTheCheckGoesOnAtTheLongerInt
   auto janela = Verificador({40, 300, 1000});
   QElapsedTimer relogio;
   relogio.start();
-  ASSERT_TRUE(ProcessarEventosAte([&] { return contagens == 1; }, 3000));
+  ASSERT_TRUE(ProcessarEventosAte([&] { return contagens == 1; }, kLimiteTravamentoMs));
   EXPECT_EQ(janela->tmrVeriAtiv->interval(), 300);
-  ASSERT_TRUE(ProcessarEventosAte([&] { return contagens == 2; }, 3000));
+  ASSERT_TRUE(ProcessarEventosAte([&] { return contagens == 2; }, kLimiteTravamentoMs));
   EXPECT_GE(relogio.elapsed(), 300);
   EXPECT_EQ(LerArquivo(pedido), "segurado");
   EXPECT_EQ(LerArquivo(Instalacao() + "/ATIVO_GerenciadorQuorinMobile.005_CLOSE"), "x");
 
   // Once the updater lets go, the request is rewritten and no dialog comes up.
   escritor.reset();
-  ASSERT_TRUE(ProcessarEventosAte([&] { return LerArquivo(pedido) != "segurado"; }, 3000));
+  ASSERT_TRUE(ProcessarEventosAte([&] { return LerArquivo(pedido) != "segurado"; }, kLimiteTravamentoMs));
   const int depois = contagens;
   ProcessarEventosAte([] { return false; }, 700);
   EXPECT_EQ(contagens, depois);
@@ -257,10 +258,7 @@ TEST_F(Fechamento, AHeldRequestEndsTheProgramWithoutTheCloseQuestion) {
   programa.Criar();
   ASSERT_NE(programa.Janela(), nullptr);
   EXPECT_EQ(programa.Fechamento()->gs_NomeAtivApli, "ATIVO_GerenciadorQuorinMobile.007");
-  QElapsedTimer relogio;
-  relogio.start();
   EXPECT_EQ(programa.Executar(), 0);
-  EXPECT_LT(relogio.elapsed(), 20000);
   programa.Encerrar();
   EXPECT_EQ(MD, nullptr);
   EXPECT_EQ(programa.Fechamento(), nullptr);

@@ -33,17 +33,22 @@ class JanelaAtualizacao : public ::testing::Test {
     bool avisoVisivel = false;
     bool simNaoVisivel = true;
   };
+  // Looks at every turn of the event loop until the window is up (its own loop runs while it is).
   void ObservarJanela(Vista& vista) {
-    QTimer::singleShot(200, [&vista] {
-      if (!frmSYSMensagem) return;
+    observador.setInterval(0);
+    QObject::connect(&observador, &QTimer::timeout, [this, &vista] {
+      if (!frmSYSMensagem || !frmSYSMensagem->isVisible()) return;
+      observador.stop();
       vista.vista = true;
       vista.texto = frmSYSMensagem->lblMensagem->text();
       vista.erroVisivel = frmSYSMensagem->imgError->isVisible();
       vista.avisoVisivel = frmSYSMensagem->imgWarning->isVisible();
       vista.simNaoVisivel = frmSYSMensagem->pnSimNao->isVisible();
     });
+    observador.start();
   }
 
+  QTimer observador;
   QTemporaryDir pasta;
   MensagemSistemaQt face;
   TMD md;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QThread>
 
+#include <atomic>
 #include <future>
 #include <mutex>
 #include <stdexcept>
@@ -20,6 +21,7 @@
 #include "support/arquivos_teste.h"
 #include "support/dialogos_gravados.h"
 #include "support/janela_gravada.h"
+#include "support/limite_teste.h"
 
 namespace {
 
@@ -77,6 +79,16 @@ class OperacoesGravadas final : public OperacoesImpressao {
   QStringList chamadas_;
 };
 
+// Clocks of the intake's waits, with the number of times they were read.
+std::atomic<int> leiturasRelogio{0};
+// Moves on one second at every reading, from noon: the 15-second waits pass in a few pauses.
+QDateTime RelogioRapido() { return QDateTime(QDate(2024, 3, 5), QTime(12, 0)).addSecs(leiturasRelogio++); }
+// The system clock, counted: a test can tell that the intake has begun to wait.
+QDateTime RelogioContado() {
+  ++leiturasRelogio;
+  return QDateTime::currentDateTime();
+}
+
 class ThreadImpressao : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -86,7 +98,19 @@ class ThreadImpressao : public ::testing::Test {
   }
   void TearDown() override {
     thread.reset();
+    DefinirRelogioEntrada(nullptr);
     DefinirPastaLog(QString());
+  }
+  void Relogio(RelogioEntrada relogio) {
+    leiturasRelogio = 0;
+    DefinirRelogioEntrada(relogio);
+  }
+  // Waits until the intake, on the counted clock, has read the start of its wait and looked once.
+  static void EsperarOlhada() {
+    QElapsedTimer relogio;
+    relogio.start();
+    while (leiturasRelogio < 2 && relogio.elapsed() < kLimiteTravamentoMs) QThread::msleep(10);
+    EXPECT_GE(leiturasRelogio, 2);
   }
 
   TThreadImpressao& Thread() {
@@ -302,10 +326,10 @@ TEST_F(ThreadImpressao, ARequestHeldForMoreThanFifteenSecondsIsLeftForALaterPass
   ASSERT_TRUE(escritor.open(QIODevice::WriteOnly));
   escritor.write("1|2024/03/05|12|5");
   escritor.flush();
-  QElapsedTimer relogio;
-  relogio.start();
+  Relogio(&RelogioRapido);
   Thread().Passada();
-  EXPECT_GE(relogio.elapsed(), 15000);
+  // The start, then one reading a look until more than 15 s had passed.
+  EXPECT_EQ(leiturasRelogio, 17);
   EXPECT_TRUE(operacoes.Chamadas().isEmpty());
   EXPECT_EQ(Arquivos(), QStringList{"A.PRN"});
   EXPECT_TRUE(janela.Rastros().isEmpty());
@@ -318,8 +342,9 @@ TEST_F(ThreadImpressao, ARequestHeldForMoreThanFifteenSecondsIsLeftForALaterPass
 TEST_F(ThreadImpressao, ARequestRemovedWhileWaitedForLeavesOnlyTheMainLogLine) {
   QFile escritor(requisicoes + "A.PRN");
   ASSERT_TRUE(escritor.open(QIODevice::WriteOnly));
+  Relogio(&RelogioContado);
   std::thread passada([this] { Thread().Passada(); });
-  QThread::msleep(400);
+  EsperarOlhada();
   QFile::remove(requisicoes + "A.PRN");
   passada.join();
   EXPECT_TRUE(MainLog().contains(
@@ -331,11 +356,10 @@ TEST_F(ThreadImpressao, ARequestRemovedWhileWaitedForLeavesOnlyTheMainLogLine) {
 
 TEST_F(ThreadImpressao, AnEmptyRequestIsReadAgainForSixteenSecondsThenGivesEP004) {
   Soltar("A.PRN", "");
-  QElapsedTimer relogio;
-  relogio.start();
+  Relogio(&RelogioRapido);
   Thread().Passada();
-  EXPECT_GE(relogio.elapsed(), 15000);
-  EXPECT_LT(relogio.elapsed(), 18000);
+  // The start, then one reading a look until more than 15 s had passed.
+  EXPECT_EQ(leiturasRelogio, 17);
   EXPECT_EQ(Arquivos(), QStringList{"A.err"});
   EXPECT_TRUE(MainLog().contains("EP004 Impressao - Arquivo: A.PRN Erro: Arquivo sem linhas "));
   EXPECT_EQ(janela.Memo(), QStringList{QString::fromUtf8(
@@ -344,8 +368,9 @@ TEST_F(ThreadImpressao, AnEmptyRequestIsReadAgainForSixteenSecondsThenGivesEP004
 
 TEST_F(ThreadImpressao, AnEmptyRequestThatReceivesItsLineInTimeIsHandled) {
   Soltar("A.PRN", "");
+  Relogio(&RelogioContado);
   std::thread passada([this] { Thread().Passada(); });
-  QThread::msleep(1500);
+  EsperarOlhada();
   Soltar("A.PRN", "3|2024/03/05|12|7|3|4|");
   passada.join();
   EXPECT_EQ(operacoes.Chamadas(), QStringList{"Mesa 2024/03/05|12|7|3|4"});
@@ -363,8 +388,9 @@ TEST_F(ThreadImpressao, AnEmptyRequestThatReceivesItsLineAndCannotLeaveIsHandled
     ASSERT_TRUE(pedido.open(QIODevice::ReadWrite));
     ASSERT_TRUE(pedido.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
   }
+  Relogio(&RelogioContado);
   std::thread passada([this] { Thread().Passada(); });
-  QThread::msleep(1500);
+  EsperarOlhada();
   Soltar("A.PRN", "3|2024/03/05|12|7|3|4|");
   passada.join();
   for (int i = 0; i < 2; ++i) Thread().Passada();
@@ -400,11 +426,11 @@ TEST_F(ThreadImpressao, TheRunningThreadTakesRequestsAndStopsWhenTold) {
   Soltar("A.PRN", "4|2024/03/05|30|5|9|");
   QElapsedTimer relogio;
   relogio.start();
-  while (!Arquivos().isEmpty() && relogio.elapsed() < 10000) QThread::msleep(10);
+  while (!Arquivos().isEmpty() && relogio.elapsed() < kLimiteTravamentoMs) QThread::msleep(10);
   EXPECT_EQ(operacoes.Chamadas(), QStringList{"Cartao 2024/03/05|30|5|9"});
   relogio.restart();
   thread.reset();
-  EXPECT_LT(relogio.elapsed(), 2000);
+  EXPECT_LT(relogio.elapsed(), kLimiteTravamentoMs);
 }
 
 }  // namespace

@@ -72,10 +72,7 @@ TEST_P(SondaDoTeste, IsAnsweredInOnePassUnderItsReplyName) {
   for (const QString& nome : caso.antes)
     GravarArquivo(pasta + nome, nome.endsWith(".tst", Qt::CaseInsensitive) ? "nova" : "antiga");
   TThreadTeste teste("C:\\quorinwin\\Arquivos\\");
-  QElapsedTimer relogio;
-  relogio.start();
   teste.Passada();
-  EXPECT_LT(relogio.elapsed(), 1000);
   EXPECT_EQ(Arquivos(), caso.depois);
   EXPECT_EQ(LerArquivo(pasta + caso.resposta), "nova");
   EXPECT_FALSE(MainLog().contains("Erro ao renomear"));

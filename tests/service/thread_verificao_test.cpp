@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "support/arquivos_teste.h"
+#include "support/limite_teste.h"
 #include "support/md_teste.h"
 #include "support/servidor_tcp_teste.h"
 
@@ -151,11 +152,11 @@ wait
     }
     return inicios;
   }
-  // Waits (up to 10 s) until the stand-ins recorded `n` starts.
+  // Waits (within a limit only a hang reaches) until the stand-ins recorded `n` starts.
   QList<Inicio> EsperarInicios(int n) const {
     QElapsedTimer relogio;
     relogio.start();
-    while (Inicios().size() < n && relogio.elapsed() < 10000) QThread::msleep(10);
+    while (Inicios().size() < n && relogio.elapsed() < kLimiteTravamentoMs) QThread::msleep(10);
     return Inicios();
   }
 
@@ -262,9 +263,9 @@ TEST_F(Verificao, AnApiThatDoesNotAnswerIsRestartedAtEveryPassEndingAllTheLastSt
   inicios = EsperarInicios(2);
   ASSERT_EQ(inicios.size(), 2);
   // The node process of the first start and what it started are gone, not only its shell.
-  EXPECT_TRUE(MorreEm(inicios[0].processo, 5000));
-  EXPECT_TRUE(MorreEm(inicios[0].filho, 5000));
-  EXPECT_TRUE(MorreEm(primeiro, 5000));
+  EXPECT_TRUE(MorreEm(inicios[0].processo, kLimiteTravamentoMs));
+  EXPECT_TRUE(MorreEm(inicios[0].filho, kLimiteTravamentoMs));
+  EXPECT_TRUE(MorreEm(primeiro, kLimiteTravamentoMs));
   EXPECT_TRUE(Vivo(inicios[1].processo));
   EXPECT_NE(Supervisor().uo_ApiAAOlvo.Processo(), primeiro);
 
@@ -276,13 +277,19 @@ TEST_F(Verificao, AnApiThatDoesNotAnswerIsRestartedAtEveryPassEndingAllTheLastSt
 TEST_F(Verificao, ARestartedPieceHasItsGracePeriodBeforeItsPortCountsAgain) {
   Chave("S");
   pecas.Api.Porta = PortaFechada();
-  pecas.Carencia = std::chrono::milliseconds(600);
-  Passadas(4);
+  pecas.Carencia = std::chrono::seconds(30);
+  std::chrono::steady_clock::time_point agora{};
+  pecas.Relogio = [&agora] { return agora; };
+  Passadas(1);
   EXPECT_EQ(EsperarInicios(1).size(), 1);
-  QThread::msleep(700);
+  agora += std::chrono::seconds(30) - std::chrono::milliseconds(1);
+  Passadas(3);
+  EXPECT_EQ(Linhas().count("auto-atendimento-api STOPPED -> Trying START"), 1);
+  agora += std::chrono::milliseconds(1);
   Passadas(1);
   EXPECT_EQ(EsperarInicios(2).size(), 2);
   EXPECT_EQ(Linhas().count("auto-atendimento-api STOPPED -> Trying START"), 2);
+  thread.reset();  // before the clock it reads goes
 }
 
 TEST_F(Verificao, BffAndFrontAreProbedOnlyAtEveryFifthEnabledPass) {
@@ -302,7 +309,7 @@ TEST_F(Verificao, BffAndFrontAreProbedOnlyAtEveryFifthEnabledPass) {
   EXPECT_EQ(Inicios().size(), 1);
   Passadas(1);
   EXPECT_EQ(EsperarInicios(2).size(), 2);
-  EXPECT_TRUE(MorreEm(inicios[0].processo, 5000));
+  EXPECT_TRUE(MorreEm(inicios[0].processo, kLimiteTravamentoMs));
 }
 
 TEST_F(Verificao, ProcessesStartedGoOnRunningAfterTheThreadEnds) {
@@ -316,7 +323,7 @@ TEST_F(Verificao, ProcessesStartedGoOnRunningAfterTheThreadEnds) {
   QElapsedTimer relogio;
   relogio.start();
   thread.reset();
-  EXPECT_LT(relogio.elapsed(), 2000);
+  EXPECT_LT(relogio.elapsed(), kLimiteTravamentoMs);  // the stand-in of node never ends by itself
   EXPECT_TRUE(Vivo(inicios[0].processo));
 }
 

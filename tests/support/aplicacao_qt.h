@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <functional>
 
+#include "support/limite_teste.h"
+
 QApplication& AplicacaoQt();
 
 // Processes events until `condicao` holds or `milissegundos` have passed; the last value of it.
-bool ProcessarEventosAte(const std::function<bool()>& condicao, int milissegundos = 5000);
+bool ProcessarEventosAte(const std::function<bool()>& condicao, int milissegundos = kLimiteTravamentoMs);

@@ -9,6 +9,9 @@
 #include <QCryptographicHash>
 #include <QLockFile>
 #include <atomic>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
 
 namespace banco_teste {
 namespace {
@@ -52,6 +55,55 @@ void Isql(const QString& script, const QString& conexao = {}) {
       << "isql failed on " << conexao.toStdString() << ":\n" << erros.toStdString() << isql.readAllStandardOutput().toStdString();
 }
 
+// The database copies made so far, each removed when what it was made for ends: the test it was
+// made in, the test suite whose set-up made it, or else the program.
+class Copias final : public ::testing::EmptyTestEventListener {
+ public:
+  static Copias& Todas() {
+    // Handed to GoogleTest, which deletes it with its listeners; a program that runs no tests keeps
+    // it to its end.
+    static Copias* copias = [] {
+      auto* nova = new Copias;
+      ::testing::UnitTest::GetInstance()->listeners().Append(nova);
+      std::atexit([] { Todas().Remover(Momento::Programa); });
+      return nova;
+    }();
+    return *copias;
+  }
+
+  void Acrescentar(const QString& arquivo) {
+    const ::testing::UnitTest& testes = *::testing::UnitTest::GetInstance();
+    const Momento momento = testes.current_test_info()    ? Momento::Teste
+                            : testes.current_test_suite() ? Momento::Suite
+                                                          : Momento::Programa;
+    std::lock_guard trava(mutex_);
+    arquivos_.push_back({arquivo, momento});
+  }
+
+  void OnTestEnd(const ::testing::TestInfo&) override { Remover(Momento::Teste); }
+  void OnTestSuiteEnd(const ::testing::TestSuite&) override { Remover(Momento::Suite); }
+
+ private:
+  enum class Momento { Teste, Suite, Programa };
+  struct Copia {
+    QString arquivo;
+    Momento momento;
+  };
+
+  // Removes the copies that belong to the moment that ended and to every shorter one.
+  void Remover(Momento fim) {
+    std::lock_guard trava(mutex_);
+    std::erase_if(arquivos_, [fim](const Copia& copia) {
+      if (copia.momento > fim) return false;
+      QFile::remove(copia.arquivo);
+      return true;
+    });
+  }
+
+  std::mutex mutex_;
+  std::vector<Copia> arquivos_;
+};
+
 }  // namespace
 
 QString Servidor() { return Ambiente("QUORIN_FB_SERVER"); }
@@ -84,6 +136,7 @@ QString Criar(const QString& nome, const QStringList& scripts) {
       QString("%1/%2_%3_%4.fdb").arg(pasta, nome).arg(QCoreApplication::applicationPid()).arg(contador++);
   QFile::remove(arquivo);
   if (!QFile::copy(modelo, arquivo)) ADD_FAILURE() << "cannot copy the template database";
+  Copias::Todas().Acrescentar(arquivo);
   return Servidor() + ":" + arquivo;
 }
 
