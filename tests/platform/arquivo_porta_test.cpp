@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <stdexcept>
 #include <vector>
 #include <thread>
@@ -23,6 +24,7 @@
 #include "support/cups_teste.h"
 #include "support/limite_teste.h"
 #include "platform/erro_entrada_saida.h"
+#include "platform/espera_sem_trava.h"
 #include "support/pty_teste.h"
 #include "support/servidor_tcp_teste.h"
 
@@ -347,4 +349,27 @@ TEST_F(PortaParada, PrintServerThatStopsReadingFailsTheWrite) {
   EXPECT_THROW(porta.Fechar(), ErroEntradaSaida);  // the job cannot be ended either
   EXPECT_LT(relogio.elapsed(), kLimiteTravamentoMs);
   EXPECT_FALSE(porta.Aberto());
+}
+
+// The open waits on a print server that does not answer without the lock of the thread that opens
+// the port: each connection the server takes finds the lock free.
+TEST_F(PortaParada, APrintServerIsWaitedForOutsideTheLockOfTheThread) {
+  DefinirLimiteSemProgressoPorta(60s);  // the server's close, not the limit, ends each wait
+  std::mutex trava;
+  std::atomic<int> conexoes{0};
+  std::atomic<int> livre{0};
+  {
+    // Closes each connection without an answer once it has looked at the lock.
+    ServidorRemoto servidor([&](int) {
+      ++conexoes;
+      if (trava.try_lock()) {
+        ++livre;
+        trava.unlock();
+      }
+    });
+    TravaLiberadaNasEsperas tomada(trava);
+    EXPECT_FALSE(MensagemAoAbrir(ServidorRemoto::Fila()).isEmpty());
+  }
+  EXPECT_GT(conexoes.load(), 0);
+  EXPECT_EQ(livre.load(), conexoes.load()) << "the open held the lock while it waited for the server";
 }
