@@ -8,12 +8,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QByteArrayList>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <mutex>
 #include <set>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -98,11 +100,26 @@ QString AspasShell(const QString& texto) {
   return u'\'' + QString(texto).replace(u'\'', QStringLiteral("'\\''")) + u'\'';
 }
 
+QList<QByteArray> AmbienteSemSegredos() {
+  static const QByteArrayList kSegredos{"QUORIN_DB_PASSWORD", "QUORIN_SQL_KEY", "ISC_PASSWORD"};
+  QList<QByteArray> ambiente;
+  for (char** entrada = environ; entrada && *entrada; ++entrada) {
+    const QByteArray texto(*entrada);
+    const qsizetype igual = texto.indexOf('=');
+    if (!kSegredos.contains(igual < 0 ? texto : texto.left(igual))) ambiente << texto;
+  }
+  return ambiente;
+}
+
 IdProcesso IniciarComando(const QString& comando) {
   const QByteArray texto = comando.toLocal8Bit();
   char sh[] = "sh";
   char opcao[] = "-c";
   char* argumentos[] = {sh, opcao, const_cast<char*>(texto.constData()), nullptr};
+  QList<QByteArray> ambiente = AmbienteSemSegredos();
+  std::vector<char*> variaveis;
+  for (QByteArray& entrada : ambiente) variaveis.push_back(entrada.data());
+  variaveis.push_back(nullptr);
   posix_spawn_file_actions_t acoes;
   posix_spawnattr_t atributos;
   posix_spawn_file_actions_init(&acoes);
@@ -110,7 +127,7 @@ IdProcesso IniciarComando(const QString& comando) {
   posix_spawnattr_init(&atributos);
   posix_spawnattr_setflags(&atributos, POSIX_SPAWN_SETSID);
   pid_t pid = 0;
-  const int erro = posix_spawn(&pid, "/bin/sh", &acoes, &atributos, argumentos, environ);
+  const int erro = posix_spawn(&pid, "/bin/sh", &acoes, &atributos, argumentos, variaveis.data());
   posix_spawnattr_destroy(&atributos);
   posix_spawn_file_actions_destroy(&acoes);
   if (erro != 0) return 0;

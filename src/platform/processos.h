@@ -2,6 +2,7 @@
 // Processes: found by executable name, ended, started through the shell and waited for.
 #include <sys/types.h>
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -29,8 +30,15 @@ bool EncerrarProcesso(IdProcesso processo);
 // of it written as '\''.
 QString AspasShell(const QString& texto);
 
+// The environment every process this program starts gets ("NAME=value" entries): this program's
+// own, less the secrets of its settings (QUORIN_DB_PASSWORD, QUORIN_SQL_KEY) and the Firebird
+// client's password variable (ISC_PASSWORD). No started command needs them, and a command's
+// environment is readable by whatever runs as it.
+QList<QByteArray> AmbienteSemSegredos();
+
 // Starts `comando` through "/bin/sh -c" in a session of its own, handing none of this program's
-// descriptors to it. Answers 0 when it could not be started.
+// descriptors and none of its secrets (AmbienteSemSegredos) to it. Answers 0 when it could not be
+// started.
 IdProcesso IniciarComando(const QString& comando);
 
 // Waits without limit for a started process to end and answers its exit code (128 + the signal's

@@ -3,6 +3,8 @@
 #include <QProcess>
 #include <QStringList>
 
+#include "platform/processos.h"
+
 namespace {
 
 constexpr int kTempoLimiteMs = 10000;
@@ -14,8 +16,19 @@ struct Resposta {
   QString saida;
 };
 
+// The service controller gets no secret of this program (AmbienteSemSegredos).
+QProcessEnvironment AmbienteDoControlador() {
+  QProcessEnvironment ambiente;
+  for (const QByteArray& entrada : AmbienteSemSegredos()) {
+    const qsizetype igual = entrada.indexOf('=');
+    if (igual > 0) ambiente.insert(QString::fromLocal8Bit(entrada.left(igual)), QString::fromLocal8Bit(entrada.mid(igual + 1)));
+  }
+  return ambiente;
+}
+
 Resposta Systemctl(const QStringList& argumentos) {
   QProcess processo;
+  processo.setProcessEnvironment(AmbienteDoControlador());
   processo.start(QStringLiteral("systemctl"), argumentos);
   Resposta resposta;
   if (!processo.waitForStarted(kTempoLimiteMs)) return resposta;

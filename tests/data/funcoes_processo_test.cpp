@@ -172,6 +172,7 @@ class Servicos : public ::testing::Test {
     GravarArquivo(pasta.Caminho("bin/systemctl"), R"(#!/bin/sh
 for a; do unidade=$a; done
 echo "$*" >> "$(dirname "$0")/chamadas"
+env > "$(dirname "$0")/ambiente"
 if [ "$1" = start ]; then
   [ "$unidade" = subindo ] && echo 0 > "$(dirname "$0")/subindo"
   exit 0
@@ -233,6 +234,35 @@ TEST_F(Servicos, IniciarServicoWaitsWhileTheServiceIsStarting) {
   EXPECT_EQ(LerArquivo(pasta.Caminho("bin/subindo")).trimmed(), "3");  // two starting answers, then running
   IniciarServico("NaoExiste");
   EXPECT_FALSE(Chamadas().contains("start --no-block -- NaoExiste"));
+}
+
+// The settings' secrets reach no process the program starts: not the kiosk's commands and the restart
+// script (both started as command lines), not the service controller.
+TEST_F(Servicos, StartedProcessesGetNoSecretOfTheProgram) {
+  const char* segredos[] = {"QUORIN_DB_PASSWORD", "QUORIN_SQL_KEY", "ISC_PASSWORD"};
+  QList<QByteArray> anteriores;
+  for (const char* nome : segredos) {
+    anteriores << qgetenv(nome);
+    qputenv(nome, "segredo-de-teste");
+  }
+  qputenv("QUORIN_OUTRA_VARIAVEL", "comum");
+  const QString arquivo = pasta.Caminho("comando");
+  EXPECT_EQ(ExecutarPrograma("env > '" + arquivo + "'", 0, true), 0u);
+  EXPECT_EQ(StatusServico("mongod", ""), 4);
+  for (qsizetype i = 0; i < anteriores.size(); ++i) {
+    if (anteriores[i].isNull())
+      qunsetenv(segredos[i]);
+    else
+      qputenv(segredos[i], anteriores[i]);
+  }
+  qunsetenv("QUORIN_OUTRA_VARIAVEL");
+
+  for (const QString& caminho : {arquivo, pasta.Caminho("bin/ambiente")}) {
+    const QByteArray ambiente = LerArquivo(caminho);
+    EXPECT_TRUE(ambiente.contains("\nQUORIN_OUTRA_VARIAVEL=comum\n") || ambiente.startsWith("QUORIN_OUTRA_VARIAVEL=comum\n"))
+        << caminho.toStdString();
+    EXPECT_FALSE(ambiente.contains("segredo-de-teste")) << caminho.toStdString();
+  }
 }
 
 }  // namespace
