@@ -88,11 +88,23 @@ class TMD {
   // The data-module lock.
   std::mutex& Trava() { return trava_; }
 
-  // What happens when the database connection is lost: wait, start the restart script beside the
-  // program, end the program. Tests replace the last two.
+  // What happens when the database connection is lost (the restart path): the request in hand is
+  // answered (RespostaConexaoPerdida), the notice goes to the on-screen log, then the wait, the
+  // restart script beside the program and the end of the program. Tests replace the last three.
+  // The script is started without processing window messages: on the main thread (a configuration
+  // refresh) the data-module lock is held, and a queued click would take it again.
   std::function<void(int milissegundos)> Esperar;
   std::function<void(const QString& script)> IniciarReinicio;
   std::function<void()> FinalizarPrograma;
+  // The reply of the request the holder of the data-module lock is handling, written by the restart
+  // path before its wait when a statement of that request meets the lost connection. Set and
+  // cleared by that holder, under the lock; the restart path runs it at most once.
+  std::function<void()> RespostaConexaoPerdida;
+  // True when the database error says the connection to the server is lost.
+  static bool ConexaoPerdida(const ErroBanco& erro);
+  // Takes the restart path when `erro` says the connection is lost (the program then ends); else
+  // returns. For the database steps the statements and queries do not run themselves (a commit).
+  void VerificarConexaoPerdida(const ErroBanco& erro);
 
   // ---- Fields ----------------------------------------------------------------------------------
   QString sPathExecApli;  // the program's folder, ending with a separator
@@ -301,6 +313,7 @@ class TMD {
 
   FbTransacao* Selecionar(quint8 ComponenteTransacao);
   quint8 FalhaDeBanco(const char* funcao, const ErroBanco& erro, const QString& sSQL);
+  void ReiniciarPorConexaoPerdida();
   int GerarContador(const QString& tabela, const QString& condicao, const QString& colunasInsert,
                     const QString& valoresInsert, const QString& Campo, int Controle, bool Sobrepor);
 

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "data/data_sql.h"
 #include "data/funcoes_log.h"
-#include "data/funcoes_processo.h"
 #include "data/funcoes_texto.h"
 #include "data/janelas.h"
 #include "data/md.h"
@@ -23,15 +23,6 @@ constexpr long kIndiceUnicoDuplicado = 335544349;  // a unique index (not a cons
 
 const char kFalhaNaRede[] = "Unable to complete network request to host";
 
-// The client on Linux reports a server lost under an open connection with these codes instead.
-bool ConexaoPerdida(const ErroBanco& erro) {
-  if (erro.Mensagem().contains(kFalhaNaRede)) return true;
-  for (long codigo : erro.Codigos()) {
-    if (codigo == 335544721 || codigo == 335544726 || codigo == 335544727) return true;
-  }
-  return false;
-}
-
 bool SelecionaPool(quint8 c) { return c >= 11 && c <= 10 + kTamanhoPool; }
 
 // Column names handed to the counters go into SQL texts: only plain identifiers are accepted.
@@ -44,9 +35,9 @@ bool IdentificadorValido(const QString& nome) {
 
 TMD::TMD() {
   Esperar = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
-  IniciarReinicio = [](const QString& script) {
-    ExecutarPrograma("/bin/sh " + AspasShell(script), 0, false);
-  };
+  // Hidden and not waited for, as ExecutarPrograma would, but without its processing of the
+  // window's messages on the main thread: the lock is held here.
+  IniciarReinicio = [](const QString& script) { FecharProcesso(IniciarComando("/bin/sh " + AspasShell(script))); };
   FinalizarPrograma = [] { std::_Exit(0); };
 }
 
@@ -98,14 +89,39 @@ quint8 TMD::TratarErro(long ErrCodigo, const QString&) {
   return ErrCodigo == kChaveDuplicada || ErrCodigo == kIndiceUnicoDuplicado ? 2 : 3;
 }
 
+// The client on Linux reports a server lost under an open connection with these codes instead: the
+// network errors, and the server ending the connection as it stops while a statement runs
+// ("connection shutdown").
+bool TMD::ConexaoPerdida(const ErroBanco& erro) {
+  if (erro.Mensagem().contains(kFalhaNaRede)) return true;
+  for (long codigo : erro.Codigos()) {
+    if (codigo == 335544721 || codigo == 335544726 || codigo == 335544727 || codigo == 335544856) return true;
+  }
+  return false;
+}
+
+void TMD::VerificarConexaoPerdida(const ErroBanco& erro) {
+  if (ConexaoPerdida(erro)) ReiniciarPorConexaoPerdida();
+}
+
+void TMD::ReiniciarPorConexaoPerdida() {
+  // The handheld waiting for the request in hand gets its answer before anything else.
+  if (const std::function<void()> responder = std::exchange(RespostaConexaoPerdida, nullptr)) {
+    try {
+      responder();
+    } catch (...) {
+      // A reply that cannot be written does not stop the restart.
+    }
+  }
+  GravaLogMemo("Falha na Rede, o Gerenciador será reiniciado para corrigir o erro de conexão. Aguarde...");
+  Esperar(4000);
+  IniciarReinicio(sPathExecApli + "reiniciar_gerenciador_mobile.bat");
+  FinalizarPrograma();
+}
+
 quint8 TMD::FalhaDeBanco(const char* funcao, const ErroBanco& erro, const QString& sSQL) {
   GravarLog(QString("Erro ao executar a função %1. Msg: %2 Intrução SQL: %3").arg(funcao, erro.Mensagem(), sSQL));
-  if (ConexaoPerdida(erro)) {
-    GravaLogMemo("Falha na Rede, o Gerenciador será reiniciado para corrigir o erro de conexão. Aguarde...");
-    Esperar(4000);
-    IniciarReinicio(sPathExecApli + "reiniciar_gerenciador_mobile.bat");
-    FinalizarPrograma();
-  }
+  VerificarConexaoPerdida(erro);
   return TratarErro(erro.Codigo(), erro.Mensagem());
 }
 

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <exception>
+#include <functional>
 #include <utility>
 
 #include "data/funcoes_log.h"
@@ -68,6 +69,35 @@ class SlotDoTravamento {
   int slot_ = 0;  // 0: none taken
 };
 
+// The reply the request in hand gets when the connection to the database is lost while it is
+// handled: the restart path writes it before its wait. Given up when the handling ends.
+class RespostaSeConexaoPerdida {
+ public:
+  RespostaSeConexaoPerdida(TMD& md, std::function<void()> responder) : md_(md) {
+    md_.RespostaConexaoPerdida = std::move(responder);
+  }
+  ~RespostaSeConexaoPerdida() { md_.RespostaConexaoPerdida = nullptr; }
+  RespostaSeConexaoPerdida(const RespostaSeConexaoPerdida&) = delete;
+  RespostaSeConexaoPerdida& operator=(const RespostaSeConexaoPerdida&) = delete;
+
+ private:
+  TMD& md_;
+};
+
+// A commit of a lock's transaction. One that meets the lost connection takes the restart path, as
+// a statement would; any other failure reaches the caller.
+void Confirmar(TMD& md, quint8 selecao, bool mantendo) {
+  try {
+    if (mantendo)
+      md.ConfirmarTransacaoMantendo(selecao);
+    else
+      md.ConfirmarTransacao(selecao);
+  } catch (const ErroBanco& erro) {
+    md.VerificarConexaoPerdida(erro);
+    throw;
+  }
+}
+
 // Commits the transaction of a held lock, frees its slot and deletes its row. The slot and the row
 // go also when the commit fails (the server went away): nothing holds that lock any more.
 void Liberar(TMD& md, const RegistroTravamento& registro) {
@@ -76,7 +106,7 @@ void Liberar(TMD& md, const RegistroTravamento& registro) {
     md.LiberarTransacao(copia.Transacao);
     md.cdsTravamento.Apagar(copia.Tipo, copia.Controle);
   });
-  md.ConfirmarTransacao(static_cast<quint8>(copia.Transacao + 10));
+  Confirmar(md, static_cast<quint8>(copia.Transacao + 10), false);
 }
 
 // Operation 3: every lock of the pocket, each released even when an earlier one failed; the first
@@ -176,12 +206,17 @@ void TratarRequisicaoTravamento(TMD& md, const QString& pasta, const QString& Ar
   if (req.Pocket <= 0 || req.Controle <= 0) return;
 
   const NomesRetorno nomes = NomesDoRetorno(pasta, Arquivo, QStringLiteral("LCK"));
+  const auto responder = [&](int resultado) { GravarRetorno(nomes, LinhaRetornoTravamento(req, resultado)); };
   if (req.Operacao == 1 || req.Operacao == 4) {
-    const int resultado = Travar(md, req, tipo, sLog);
-    GravarRetorno(nomes, LinhaRetornoTravamento(req, resultado));
+    // A lock the lost connection stops is refused.
+    const RespostaSeConexaoPerdida perdida(md, [&] { responder(0); });
+    responder(Travar(md, req, tipo, sLog));
+  } else if (req.Responder) {
+    // An unlock answers 1 whatever it found; the lost connection ends the lock as well.
+    const RespostaSeConexaoPerdida perdida(md, [&] { responder(1); });
+    responder(Destravar(md, req, tipo, sLog));
   } else {
-    const int resultado = Destravar(md, req, tipo, sLog);
-    if (req.Responder) GravarRetorno(nomes, LinhaRetornoTravamento(req, resultado));
+    Destravar(md, req, tipo, sLog);
   }
 }
 
@@ -232,6 +267,14 @@ void TratarExecSQL(TMD& md, const QString& Pasta, const QString& Arquivo, const 
         " | iControle = " + N(req.Controle));
   if (req.Pocket <= 0 || req.Controle <= 0) return;
 
+  const auto responder = [&](int resultado) {
+    linha("iRetorno = " + N(resultado));
+    const bool gerou =
+        GravarRetorno(NomesDoRetorno(pasta, Arquivo, QStringLiteral("SQL")), LinhaRetornoSQL(req, resultado));
+    linha("Gerou retorno = " + QString(gerou ? "Sim" : "Não"));
+  };
+  // A statement the lost connection stops failed.
+  const RespostaSeConexaoPerdida perdida(md, [&] { responder(3); });
   int resultado = 0;
   const QString tipo = req.TipoVenda == 4 ? QStringLiteral("C") : QStringLiteral("M");
   if (!temChave) {
@@ -247,7 +290,7 @@ void TratarExecSQL(TMD& md, const QString& Pasta, const QString& Arquivo, const 
       resultado = md.ExecutarSQL(sSQL, 0, selecao);
       if (resultado == 1 && req.Confirmar) {
         // The commit ends the row lock with the work; the lock statement takes it again at once.
-        md.ConfirmarTransacaoMantendo(selecao);
+        Confirmar(md, selecao, true);
         md.ExecutarSQL(InstrucaoTravamento(tipo, md.iLOJ_CODIGO, req.Controle), 0, selecao);
       }
     } else {
@@ -257,7 +300,5 @@ void TratarExecSQL(TMD& md, const QString& Pasta, const QString& Arquivo, const 
     linha("Não encontrou o pocket/mesa no travamento");
   }
 
-  linha("iRetorno = " + N(resultado));
-  const bool gerou = GravarRetorno(NomesDoRetorno(pasta, Arquivo, QStringLiteral("SQL")), LinhaRetornoSQL(req, resultado));
-  linha("Gerou retorno = " + QString(gerou ? "Sim" : "Não"));
+  responder(resultado);
 }

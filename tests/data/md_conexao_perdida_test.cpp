@@ -1,5 +1,5 @@
-// The database server going away under an open connection: the program says so on screen, waits,
-// starts its restart script and ends.
+// The database server going away under an open connection: the program answers the request in
+// hand, says so on screen, waits, starts its restart script and ends.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -34,6 +34,12 @@ TEST(LostConnection, RestartsTheProgramAfterTheNotice) {
     esperas << ms;
   };
   md.FinalizarPrograma = [&] { ++finalizacoes; };
+  // The request in hand is answered first, once.
+  int respostas = 0;
+  md.RespostaConexaoPerdida = [&] {
+    EXPECT_TRUE(janela.Memo().isEmpty() && esperas.isEmpty()) << "the reply comes before the notice and the wait";
+    ++respostas;
+  };
 
   md.ibdConexao.Abrir(servidor.Banco(), "SYSDBA", banco_teste::Senha());
   std::unique_ptr<TConsulta> q;
@@ -45,6 +51,8 @@ TEST(LostConnection, RestartsTheProgramAfterTheNotice) {
                                "Falha na Rede, o Gerenciador será reiniciado para corrigir o erro de conexão. Aguarde...")});
   EXPECT_EQ(esperas, QList<int>{4000});
   EXPECT_EQ(finalizacoes, 1);
+  EXPECT_EQ(respostas, 1);
+  EXPECT_FALSE(md.RespostaConexaoPerdida);
   QElapsedTimer relogio;
   relogio.start();
   while (!QFile::exists(marca) && relogio.elapsed() < 10000) QThread::msleep(20);

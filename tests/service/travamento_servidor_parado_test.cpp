@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 
 #include "data/md.h"
 #include "printing/transacao_pool.h"
@@ -75,8 +76,13 @@ TEST_F(ServidorParado, SlotsAndRowsAreFreedOnEveryPath) {
   EXPECT_EQ(md.cdsTravamento.DoPocket(5).size(), 0u);
   EXPECT_EQ(SlotsLivres(), kTamanhoPool - 1);
 
-  // An unlock whose commit fails.
+  // An unlock whose commit fails on the lost connection: answered before the restart path's wait.
+  bool respondidoAntesDaEspera = false;
+  md.Esperar = [&](int) { respondidoAntesDaEspera = QFile::exists(pasta + "E.RET"); };
   EXPECT_FALSE(Pedir("e.LCK", "2 06 0000000014 1 003"));
+  EXPECT_TRUE(respondidoAntesDaEspera);
+  EXPECT_EQ(LerArquivo(pasta + "E.RET"), "\xEF\xBB\xBF" "2|06|0000000014|1|003|\r\n");
+  md.Esperar = [](int) {};
   EXPECT_EQ(md.cdsTravamento.RecordCount(), 0);
   EXPECT_EQ(SlotsLivres(), kTamanhoPool);
 

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <QFile>
 #include <QProcess>
 #include <QTcpServer>
+#include <QThread>
 
 ServidorProprio::ServidorProprio() {
   QTcpServer livre;
@@ -19,6 +22,20 @@ ServidorProprio::~ServidorProprio() { Parar(); }
 void ServidorProprio::Parar() {
   if (ativo_) Rodar("stop");
   ativo_ = false;
+}
+
+void ServidorProprio::Derrubar() {
+  QFile arquivoPid(pasta_.filePath("firebird.pid"));
+  const pid_t pid = arquivoPid.open(QIODevice::ReadOnly) ? arquivoPid.readAll().trimmed().toInt() : 0;
+  if (ativo_ && pid > 0 && ::kill(pid, SIGKILL) == 0) {
+    // Gone once its socket no longer takes connections (a zombie may linger until it is collected).
+    for (int i = 0; i < 1000 && ::kill(pid, 0) == 0; ++i) {
+      QFile estado(QString("/proc/%1/stat").arg(pid));
+      if (estado.open(QIODevice::ReadOnly) && estado.readAll().contains(") Z")) break;
+      QThread::msleep(10);
+    }
+  }
+  Parar();
 }
 
 void ServidorProprio::Iniciar() {

@@ -13,6 +13,9 @@ class ServidorProprio {
   ServidorProprio& operator=(const ServidorProprio&) = delete;
 
   void Parar();
+  // Ends the server at once (SIGKILL), as when its machine or the network goes: the open connections
+  // meet a network error, not the server's own "connection shutdown". Then Parar cleans up.
+  void Derrubar();
   // Starts it again on the same port with the same databases.
   void Iniciar();
   // "127.0.0.1/<port>" and, for a database of it, "127.0.0.1/<port>:" + the database.
