@@ -4,9 +4,14 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 
+#include <grp.h>
 #include <unistd.h>
+
+#include <vector>
 
 #include <atomic>
 #include <memory>
@@ -58,6 +63,51 @@ class Copia {
   QProcess processo_;
   QString primeira_;
 };
+
+// A peer of the channel that is not the guard (tests/support/par), as this user or, run as the user
+// nobody, as another user of the machine.
+class Par {
+ public:
+  Par(const QString& nome, const QString& modo, const QStringList& linha = {}, bool outroUsuario = false) {
+    if (outroUsuario) {
+      processo_.setChildProcessModifier([] {
+        constexpr uid_t kNobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(127);
+      });
+    }
+    processo_.start(QUORIN_PAR, QStringList{nome, modo} + linha);
+    processo_.waitForStarted(10000);
+    inicio_ = ProximaLinha();
+  }
+  ~Par() {
+    if (processo_.state() == QProcess::NotRunning) return;
+    processo_.closeWriteChannel();
+    if (!processo_.waitForFinished(5000)) {
+      processo_.kill();
+      processo_.waitForFinished(5000);
+    }
+  }
+  Par(const Par&) = delete;
+  Par& operator=(const Par&) = delete;
+
+  // "escutando", "conectado", or what kept it from that.
+  QString Inicio() const { return inicio_; }
+  QString ProximaLinha(int milissegundos = 10000) {
+    while (!processo_.canReadLine()) {
+      if (processo_.state() == QProcess::NotRunning && processo_.bytesAvailable() == 0) return {};
+      if (!processo_.waitForReadyRead(milissegundos)) return {};
+    }
+    return QString::fromLocal8Bit(processo_.readLine()).trimmed();
+  }
+
+ private:
+  QProcess processo_;
+  QString inicio_;
+};
+
+// Another user's process can be started only by root.
+bool PodeSerOutroUsuario() { return ::geteuid() == 0; }
+constexpr const char* kSemOutroUsuario = "a process of another user can only be started as root (setuid)";
 
 QString NomeDoTeste() {
   static std::atomic<int> contador{0};
@@ -129,7 +179,10 @@ TEST_F(InstanciaUnicaTeste, TheAnswerOfACopyThatWasEndedIsIgnoredAndOneCopyKeeps
   ASSERT_EQ(nova.Inicio(), "segunda");
   EXPECT_EQ(antiga.ProximaLinha(), "atendida normal");
   ASSERT_TRUE(antiga.Terminou());
-  EXPECT_EQ(nova.ProximaLinha(), "primeira");
+  // It goes on alone, and takes the name once the link to the copy it ended is gone.
+  const QStringList linhas{nova.ProximaLinha(), nova.ProximaLinha()};
+  EXPECT_TRUE(linhas.contains("sem resposta")) << linhas.join(", ").toStdString();
+  EXPECT_TRUE(linhas.contains("primeira")) << linhas.join(", ").toStdString();
   EXPECT_TRUE(nova.Rodando());
 
   Copia terceira(nome);
@@ -138,6 +191,108 @@ TEST_F(InstanciaUnicaTeste, TheAnswerOfACopyThatWasEndedIsIgnoredAndOneCopyKeeps
   EXPECT_TRUE(terceira.Terminou());
   EXPECT_EQ(nova.ProximaLinha(), "atendida normal");
   EXPECT_TRUE(nova.Rodando());
+}
+
+// The name can be reached by every user of the machine: the running copy talks only to processes of
+// its own user, and closes the link of any other unread and unanswered.
+TEST_F(InstanciaUnicaTeste, TheRunningCopyNeitherAnswersNorRestoresItselfForAnotherUser) {
+  if (!PodeSerOutroUsuario()) GTEST_SKIP() << kSemOutroUsuario;
+  Copia primeira(nome, {"minimizada"});
+  ASSERT_EQ(primeira.Inicio(), "primeira");
+  Par estranho(nome, "conectar", {}, true);
+  ASSERT_EQ(estranho.Inicio(), "conectado");
+  EXPECT_EQ(estranho.ProximaLinha(), "fechada");
+
+  // Its own user's next copy is answered as ever, and the window was not restored for the other.
+  Copia segunda(nome);
+  ASSERT_EQ(segunda.Inicio(), "segunda");
+  EXPECT_EQ(segunda.ProximaLinha(), "encerrando");
+  EXPECT_EQ(primeira.ProximaLinha(), "atendida normal");
+}
+
+// A process of another user that took the name first cannot make a starting copy end.
+TEST_F(InstanciaUnicaTeste, ACopyIgnoresTheAnswerOfAnotherUsersProcessAndGoesOnAlone) {
+  if (!PodeSerOutroUsuario()) GTEST_SKIP() << kSemOutroUsuario;
+  Par estranho(nome, "escutar", {}, true);
+  ASSERT_EQ(estranho.Inicio(), "escutando");
+  Copia nova(nome);
+  ASSERT_EQ(nova.Inicio(), "segunda");
+  EXPECT_EQ(nova.ProximaLinha(), "sem resposta");
+  EXPECT_TRUE(nova.Rodando());
+}
+
+// Only "2 <pid>" from the process that listens on the name counts; anything else ends the link
+// and the copy goes on as the only one.
+TEST_F(InstanciaUnicaTeste, ACopyGoesOnAloneAfterAnAnswerThatIsNotWellFormed) {
+  const QString longa(200, u'2');
+  const QStringList respostas{"2 x", "2 1", "2", "2 %p 9", longa, "1 %p"};
+  for (const QString& resposta : respostas) {
+    const QString nomeCaso = NomeDoTeste();
+    Par falso(nomeCaso, "escutar", {resposta});
+    ASSERT_EQ(falso.Inicio(), "escutando");
+    Copia nova(nomeCaso);
+    ASSERT_EQ(nova.Inicio(), "segunda") << resposta.toStdString();
+    EXPECT_EQ(nova.ProximaLinha(), "sem resposta") << resposta.toStdString();
+    EXPECT_TRUE(nova.Rodando()) << resposta.toStdString();
+  }
+}
+
+// The answer counts only within the copy's time; one that comes later changes nothing, and the copy
+// takes the name when the running copy goes.
+TEST_F(InstanciaUnicaTeste, AnAnswerAfterTheCopysTimeIsIgnored) {
+  QLocalServer tardio;
+  tardio.setSocketOptions(QLocalServer::AbstractNamespaceOption);
+  ASSERT_TRUE(tardio.listen(nome));
+  Copia nova(nome, {"prazo", "200"});
+  ASSERT_EQ(nova.Inicio(), "segunda");
+  ASSERT_TRUE(tardio.waitForNewConnection(10000));
+  std::unique_ptr<QLocalSocket> link(tardio.nextPendingConnection());
+  ASSERT_TRUE(link);
+  EXPECT_EQ(nova.ProximaLinha(), "sem resposta");
+  link->write("2 " + QByteArray::number(QCoreApplication::applicationPid()) + "\n");
+  ASSERT_TRUE(link->waitForBytesWritten(10000));
+  tardio.close();
+  link->disconnectFromServer();
+  link.reset();
+  EXPECT_EQ(nova.ProximaLinha(), "primeira");
+  EXPECT_TRUE(nova.Rodando());
+}
+
+// One line of a bounded length a link, and a bounded number of links at once: a peer cannot make the
+// running copy hold lines or descriptors without end.
+TEST_F(InstanciaUnicaTeste, TheRunningCopyBoundsTheLinesAndTheLinksOfItsPeers) {
+  Copia primeira(nome);
+  ASSERT_EQ(primeira.Inicio(), "primeira");
+  {
+    Par longo(nome, "conectar", {"1 " + QString(200, u'9')});
+    ASSERT_EQ(longo.Inicio(), "conectado");
+    EXPECT_EQ(longo.ProximaLinha(), "fechada");
+  }
+
+  std::vector<std::unique_ptr<QLocalSocket>> calados;
+  for (int i = 0; i < kConexoesInstanciaMaximas; ++i) {
+    auto socket = std::make_unique<QLocalSocket>();
+    socket->setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+    socket->connectToServer(nome);
+    ASSERT_TRUE(socket->waitForConnected(10000));
+    calados.push_back(std::move(socket));
+  }
+  {
+    Par demais(nome, "conectar");
+    ASSERT_EQ(demais.Inicio(), "conectado");
+    EXPECT_EQ(demais.ProximaLinha(), "fechada");
+  }
+  // A link given back makes room again (once the running copy has seen it go).
+  calados.back()->abort();
+  calados.pop_back();
+  QString resposta;
+  for (int tentativa = 0; tentativa < 100 && !resposta.startsWith("resposta"); ++tentativa) {
+    Par outro(nome, "conectar");
+    ASSERT_EQ(outro.Inicio(), "conectado");
+    resposta = outro.ProximaLinha();
+  }
+  EXPECT_TRUE(resposta.startsWith("resposta 2 ")) << resposta.toStdString();
+  EXPECT_EQ(primeira.ProximaLinha(), "atendida normal");
 }
 
 TEST_F(InstanciaUnicaTeste, InProcessTheFirstHoldsTheNameUntilItGoes) {

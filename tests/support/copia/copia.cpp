@@ -1,11 +1,12 @@
 // A copy of the program for the single-copy tests: it runs the program's guard under a name of the
 // test's own, with a plain main window, and reports on standard output what happens to it:
-//   quorin_copia <name> [minimizada] [sem-janela] [encerrar <pid>]
+//   quorin_copia <name> [minimizada] [sem-janela] [encerrar <pid>] [prazo <ms>]
 // prints "primeira" (it holds the name) or "segunda" (it announced itself) at once; "primeira"
 // again when a second copy later takes the name; "atendida normal|minimizada" when it has answered
 // a new copy (with its window's state after that); "encerrando" when the running copy answered it,
-// and then ends. `encerrar` ends that process before this copy handles its first message, as a
-// copy that got past the marker does. It also ends when its standard input closes.
+// and then ends; "sem resposta" when no answer that counts came in time (`prazo`, the wait for it;
+// the program's own by default). `encerrar` ends that process before this copy handles its first
+// message, as a copy that got past the marker does. It also ends when its standard input closes.
 #include <signal.h>
 #include <unistd.h>
 
@@ -15,7 +16,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "service/instancia_unica.h"
@@ -35,13 +38,15 @@ int main(int argc, char* argv[]) {
   bool minimizada = false;
   bool semJanela = false;
   pid_t encerrar = 0;
+  std::chrono::milliseconds prazo = kPrazoRespostaInstancia;
   for (int i = 2; i < argc; ++i) {
+    if (std::strcmp(argv[i], "prazo") == 0 && i + 1 < argc) prazo = std::chrono::milliseconds(std::atoi(argv[++i]));
     if (std::strcmp(argv[i], "minimizada") == 0) minimizada = true;
     if (std::strcmp(argv[i], "sem-janela") == 0) semJanela = true;
     if (std::strcmp(argv[i], "encerrar") == 0 && i + 1 < argc) encerrar = static_cast<pid_t>(std::atoi(argv[++i]));
   }
 
-  ControleInstancia guarda(QString::fromLocal8Bit(argv[1]));
+  ControleInstancia guarda(QString::fromLocal8Bit(argv[1]), nullptr, prazo);
   bool primeira = guarda.Primeira();
   Dizer(primeira ? "primeira" : "segunda");
 
@@ -51,6 +56,7 @@ int main(int argc, char* argv[]) {
     Dizer("encerrando");
     QCoreApplication::exit(0);
   });
+  QObject::connect(&guarda, &ControleInstancia::SemResposta, [] { Dizer("sem resposta"); });
   QObject::connect(&guarda, &ControleInstancia::NovaCopiaAtendida,
                    [&] { Dizer(janela.isMinimized() ? "atendida minimizada" : "atendida normal"); });
   if (!semJanela) {
