@@ -20,16 +20,23 @@
 
 namespace {
 
-// A copy of the guard in a process of its own (tests/support/copia), under a name of this test,
-// so that no running program of the machine takes part. Its report lines are read as they come.
-class Copia {
+// A helper program in a process of its own, under a name of this test, so that no running program
+// of the machine takes part; run as the user nobody, it stands for another user of the machine. Its
+// report lines are read as they come.
+class Relator {
  public:
-  explicit Copia(const QString& nome, const QStringList& opcoes = {}) {
-    processo_.start(QUORIN_COPIA, QStringList{nome} + opcoes);
+  Relator(const char* programa, const QStringList& argumentos, bool outroUsuario = false) {
+    if (outroUsuario) {
+      processo_.setChildProcessModifier([] {
+        constexpr uid_t kNobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(127);
+      });
+    }
+    processo_.start(programa, argumentos);
     processo_.waitForStarted(10000);
     primeira_ = ProximaLinha();
   }
-  ~Copia() {
+  ~Relator() {
     if (processo_.state() == QProcess::NotRunning) return;
     processo_.closeWriteChannel();
     if (!processo_.waitForFinished(5000)) {
@@ -37,10 +44,10 @@ class Copia {
       processo_.waitForFinished(5000);
     }
   }
-  Copia(const Copia&) = delete;
-  Copia& operator=(const Copia&) = delete;
+  Relator(const Relator&) = delete;
+  Relator& operator=(const Relator&) = delete;
 
-  // The line it printed first: "primeira" or "segunda".
+  // The line it printed first.
   QString Inicio() const { return primeira_; }
   // The next report line, or empty text when none came within the time.
   QString ProximaLinha(int milissegundos = 10000) {
@@ -50,6 +57,19 @@ class Copia {
     }
     return QString::fromLocal8Bit(processo_.readLine()).trimmed();
   }
+
+ protected:
+  QProcess processo_;
+
+ private:
+  QString primeira_;
+};
+
+// A copy of the guard (tests/support/copia); its first line is "primeira" or "segunda".
+class Copia : public Relator {
+ public:
+  explicit Copia(const QString& nome, const QStringList& opcoes = {}) : Relator(QUORIN_COPIA, QStringList{nome} + opcoes) {}
+
   bool Terminou(int milissegundos = 10000) { return processo_.waitForFinished(milissegundos); }
   int CodigoSaida() const { return processo_.exitCode(); }
   bool Rodando() const { return processo_.state() == QProcess::Running; }
@@ -58,51 +78,14 @@ class Copia {
     processo_.kill();
     processo_.waitForFinished(5000);
   }
-
- private:
-  QProcess processo_;
-  QString primeira_;
 };
 
-// A peer of the channel that is not the guard (tests/support/par), as this user or, run as the user
-// nobody, as another user of the machine.
-class Par {
+// A peer of the channel that is not the guard (tests/support/par); its first line is "escutando",
+// "conectado", or what kept it from that.
+class Par : public Relator {
  public:
-  Par(const QString& nome, const QString& modo, const QStringList& linha = {}, bool outroUsuario = false) {
-    if (outroUsuario) {
-      processo_.setChildProcessModifier([] {
-        constexpr uid_t kNobody = 65534;
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(127);
-      });
-    }
-    processo_.start(QUORIN_PAR, QStringList{nome, modo} + linha);
-    processo_.waitForStarted(10000);
-    inicio_ = ProximaLinha();
-  }
-  ~Par() {
-    if (processo_.state() == QProcess::NotRunning) return;
-    processo_.closeWriteChannel();
-    if (!processo_.waitForFinished(5000)) {
-      processo_.kill();
-      processo_.waitForFinished(5000);
-    }
-  }
-  Par(const Par&) = delete;
-  Par& operator=(const Par&) = delete;
-
-  // "escutando", "conectado", or what kept it from that.
-  QString Inicio() const { return inicio_; }
-  QString ProximaLinha(int milissegundos = 10000) {
-    while (!processo_.canReadLine()) {
-      if (processo_.state() == QProcess::NotRunning && processo_.bytesAvailable() == 0) return {};
-      if (!processo_.waitForReadyRead(milissegundos)) return {};
-    }
-    return QString::fromLocal8Bit(processo_.readLine()).trimmed();
-  }
-
- private:
-  QProcess processo_;
-  QString inicio_;
+  Par(const QString& nome, const QString& modo, const QStringList& linha = {}, bool outroUsuario = false)
+      : Relator(QUORIN_PAR, QStringList{nome, modo} + linha, outroUsuario) {}
 };
 
 // Another user's process can be started only by root.

@@ -47,7 +47,7 @@ int main(int argc, char* argv[]) {
       Dizer("ocupado");
       return 1;
     }
-    QObject::connect(&servidor, &QLocalServer::newConnection, [&] {
+    QObject::connect(&servidor, &QLocalServer::newConnection, [&servidor, resposta] {
       while (QLocalSocket* socket = servidor.nextPendingConnection()) {
         QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, resposta] {
           while (socket->canReadLine()) {
