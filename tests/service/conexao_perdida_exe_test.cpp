@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include "service/programa_real_teste.h"
+#include "support/limite_teste.h"
 #include "support/servidor_proprio.h"
 
 namespace {
@@ -85,7 +86,7 @@ TEST_P(ConexaoPerdida, TheRequestInHandIsAnsweredBeforeTheRestart) {
   relogio.start();
   // (A sequence is seen at once from outside the transaction.)
   const QString naEspera = "select gen_id(ESPERAS, 0) from RDB$DATABASE";
-  while (Contar(naEspera) == 0 && relogio.elapsed() < 20000) QThread::msleep(20);
+  while (Contar(naEspera) == 0 && relogio.elapsed() < kLimiteTravamentoMs) QThread::msleep(20);
   ASSERT_EQ(Contar(naEspera), 1) << "the request's statement did not reach the server";
   if (caso.derrubar)
     servidor.Derrubar();
@@ -98,7 +99,7 @@ TEST_P(ConexaoPerdida, TheRequestInHandIsAnsweredBeforeTheRestart) {
   EXPECT_FALSE(QFile::exists(requisicoes + caso.requisicao));
   // The script runs on after the program ended.
   relogio.restart();
-  while (!QFile::exists(reiniciado) && relogio.elapsed() < 10000) QThread::msleep(20);
+  while (!QFile::exists(reiniciado) && relogio.elapsed() < kLimiteTravamentoMs) QThread::msleep(20);
   EXPECT_TRUE(QFile::exists(reiniciado)) << "the restart script did not run";
   EXPECT_TRUE(QFile::exists(respondido)) << "the reply came only after the restart script";
 

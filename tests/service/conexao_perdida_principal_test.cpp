@@ -14,6 +14,7 @@
 #include "support/arquivos_teste.h"
 #include "support/banco_teste.h"
 #include "support/dialogos_gravados.h"
+#include "support/limite_teste.h"
 #include "support/servidor_proprio.h"
 
 namespace {
@@ -61,7 +62,7 @@ TEST(ConexaoPerdidaNaThreadPrincipal, TheRestartPathProcessesNoWindowMessagesWhi
   EXPECT_FALSE(travaTomada);
   QElapsedTimer relogio;
   relogio.start();
-  while (!QFile::exists(marca) && relogio.elapsed() < 10000) QThread::msleep(20);
+  while (!QFile::exists(marca) && relogio.elapsed() < kLimiteTravamentoMs) QThread::msleep(20);
   EXPECT_TRUE(QFile::exists(marca)) << "the restart script beside the program did not run";
 }
 
