@@ -14,9 +14,9 @@ namespace {
 
 bool Separador(QChar c) { return c == u'\\' || c == u'/'; }
 
-// The entry of `pasta` named `nome` without regard to case: the exact spelling when it exists,
-// else the first such entry by name, else `nome` itself.
-QString ComponenteExistente(const QString& pasta, const QString& nome) {
+}  // namespace
+
+QString NomeExistente(const QString& pasta, const QString& nome) {
   if (nome == u"." || nome == u"..") return nome;
   const QDir dir(pasta.isEmpty() ? QStringLiteral(".") : pasta);
   if (QFileInfo::exists(dir.filePath(nome))) return nome;
@@ -28,12 +28,14 @@ QString ComponenteExistente(const QString& pasta, const QString& nome) {
   return nome;
 }
 
+namespace {
+
 // Appends the components of `resto` to `base`, each matched against what exists.
 QString Resolver(QString base, const QString& resto) {
   const QStringList partes = resto.split(QRegularExpression(QStringLiteral("[\\\\/]")), Qt::SkipEmptyParts);
   bool existe = true;
   for (const QString& parte : partes) {
-    const QString nome = existe ? ComponenteExistente(base, parte) : parte;
+    const QString nome = existe ? NomeExistente(base, parte) : parte;
     const QString caminho = base.isEmpty() ? nome : (base.endsWith(u'/') ? base + nome : base + u'/' + nome);
     existe = existe && QFileInfo::exists(caminho);
     base = caminho;
@@ -72,16 +74,17 @@ QString CaminhoLocal(const QString& caminho) {
   return resultado;
 }
 
-std::optional<QStringList> NomesDeArquivos(const QString& pastaLinux) {
+std::optional<QStringList> NomesDeArquivos(const QString& pastaLinux, bool seguirLigacoes) {
   DIR* pasta = ::opendir(QFile::encodeName(pastaLinux.isEmpty() ? QStringLiteral(".") : pastaLinux).constData());
   if (!pasta) return std::nullopt;
   QStringList nomes;
   while (const dirent* entrada = ::readdir(pasta)) {
     if (entrada->d_name[0] == '.') continue;
     bool arquivo = entrada->d_type == DT_REG;
-    if (entrada->d_type == DT_LNK || entrada->d_type == DT_UNKNOWN) {
+    if ((entrada->d_type == DT_LNK && seguirLigacoes) || entrada->d_type == DT_UNKNOWN) {
       struct stat st {};
-      arquivo = ::fstatat(::dirfd(pasta), entrada->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+      arquivo = ::fstatat(::dirfd(pasta), entrada->d_name, &st, seguirLigacoes ? 0 : AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(st.st_mode);
     }
     if (arquivo) nomes << QFile::decodeName(entrada->d_name);
   }

@@ -27,9 +27,15 @@ QString CaminhoLocal(const QString& caminho);
 // character) without regard to case; full Linux paths, sorted by name without regard to case.
 QStringList ArquivosDaMascara(const QString& mascara);
 
-// The names of the ordinary files of a Linux folder (files and links to files; no folders, no hidden
-// dot files), sorted by name without regard to case; nothing when the folder cannot be read.
-std::optional<QStringList> NomesDeArquivos(const QString& pastaLinux);
+// The entry of the Linux folder `pasta` named `nome` without regard to case: the exact spelling when
+// it exists, else the first such entry by name, else `nome` itself. `nome` is one entry's name, never
+// split into components.
+QString NomeExistente(const QString& pasta, const QString& nome);
+
+// The names of the ordinary files of a Linux folder (no folders, no hidden dot files; links to files
+// too unless `seguirLigacoes` is false), sorted by name without regard to case; nothing when the
+// folder cannot be read.
+std::optional<QStringList> NomesDeArquivos(const QString& pastaLinux, bool seguirLigacoes = true);
 
 // The file names a mask's name ("*.PRN", "?.lck", "*.*") stands for, compared without regard to case.
 QRegularExpression FiltroDaMascara(const QString& nome);

@@ -132,15 +132,23 @@ struct Exame {
   struct stat st {};
 };
 
-Exame Examinar(const QString& caminho) {
+// A request (`requisicao`) is outside input: a link is not followed, and one that cannot be opened
+// (permission) or is no ordinary file is not in use: its reader refuses it.
+Exame Examinar(const QString& caminho, bool requisicao) {
   Exame exame;
   const QByteArray nome = QFile::encodeName(caminho);
-  const int fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = ::open(nome.constData(),
+                        O_RDONLY | O_CLOEXEC | O_NONBLOCK | (requisicao ? O_NOFOLLOW | O_NOCTTY : 0));
   if (fd < 0) {
-    exame.emUso = errno != ENOENT && errno != ENOTDIR;  // exists but cannot be opened: in use
+    // Exists but cannot be opened: in use, unless it is a request.
+    exame.emUso = !requisicao && errno != ENOENT && errno != ENOTDIR;
     return exame;
   }
-  if (::fstat(fd, &exame.st) != 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  if (::fstat(fd, &exame.st) != 0) {
+    exame.emUso = true;
+  } else if (requisicao && !S_ISREG(exame.st.st_mode)) {
+    // not a request at all
+  } else if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     exame.emUso = true;  // someone holds a lock
   } else {
     ::flock(fd, LOCK_UN);
@@ -212,16 +220,16 @@ Marcas& MarcasDosPedidos() {
   return marcas;
 }
 
-// The files in use by another process; with `exigirParado`, also those where no lease can be
-// taken that have not held still since their previous look (writers this machine cannot see).
-std::vector<bool> ArquivosEmUso(const QStringList& caminhos, bool exigirParado) {
+// The files in use by another process; for `requisicoes`, also those where no lease can be taken
+// that have not held still since their previous look (writers this machine cannot see).
+std::vector<bool> ArquivosEmUso(const QStringList& caminhos, bool requisicoes) {
   std::vector<Exame> exames;
   std::vector<bool> emUso;
   for (const QString& caminho : caminhos) {
-    exames.push_back(Examinar(caminho));
+    exames.push_back(Examinar(caminho, requisicoes));
     const Exame& exame = exames.back();
     emUso.push_back(exame.emUso ||
-                    (exigirParado && exame.semConcessao && !MarcasDosPedidos().Parado(caminho, exame.st)));
+                    (requisicoes && exame.semConcessao && !MarcasDosPedidos().Parado(caminho, exame.st)));
   }
   ProcurarEscritores(exames, emUso);
   return emUso;

@@ -52,5 +52,7 @@ std::vector<bool> ArquivosTravadosPorOutro(const QStringList& caminhos);
 // lease could be taken, so that a writer of another user may be unseen, also true while the file is
 // not known to have held still: at its first look, and when its size or modification time changed
 // since the previous look at it. Looks are remembered for each path (shared by every thread) and
-// forgotten a minute after the last one.
+// forgotten a minute after the last one. A request is outside input: a link is not followed, and
+// one that cannot be opened (permission refused) or that is no ordinary file is not in writing (its
+// reader refuses it, platform/arquivo_requisicao.h).
 std::vector<bool> ArquivosEmEscrita(const QStringList& caminhos);

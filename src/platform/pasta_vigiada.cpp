@@ -92,14 +92,14 @@ std::vector<QStringList> PastaVigiada::Arquivos(const QStringList& mascaras) {
   if (resolvida) local_ = CaminhoLocal(pasta_);
   Vigiar();  // before the reading, so that no entry made after it goes without a notice
   mudou_ = vigia_ < 0;
-  std::optional<QStringList> nomes = NomesDeArquivos(local_);
+  std::optional<QStringList> nomes = NomesDeArquivos(local_, false);
   if (!nomes && !resolvida) {
     // Not there any more under that path: resolved again, for this pass and the next ones.
     Esquecer();
     local_ = CaminhoLocal(pasta_);
     Vigiar();
     mudou_ = vigia_ < 0;
-    nomes = NomesDeArquivos(local_);
+    nomes = NomesDeArquivos(local_, false);
   }
   achou_ = false;
   if (!nomes) {

@@ -21,7 +21,8 @@ class PastaVigiada {
   PastaVigiada& operator=(const PastaVigiada&) = delete;
 
   // The ordinary files of the folder whose names match each mask ("*.LCK"), as ArquivosDaMascara
-  // (platform/caminhos.h) answers them, from one reading of the folder for all the masks.
+  // (platform/caminhos.h) answers them but without links (the folder's entries are outside input),
+  // from one reading of the folder for all the masks.
   std::vector<QStringList> Arquivos(const QStringList& mascaras);
 
   // The descriptor that becomes readable when a notice waits (-1 while the folder is not watched).

@@ -1,9 +1,8 @@
 #include "service/entrada_impressao.h"
 
 #include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <exception>
@@ -16,6 +15,7 @@
 #include "data/funcoes_log.h"
 #include "data/funcoes_texto.h"
 #include "data/md.h"
+#include "platform/arquivo_requisicao.h"
 #include "platform/caminhos.h"
 #include "platform/compartilhamento.h"
 #include "platform/dialogos.h"
@@ -36,9 +36,6 @@ QDateTime AgoraSistema() { return QDateTime::currentDateTime(); }
 std::atomic<RelogioEntrada> relogio{&AgoraSistema};
 
 QString HoraAtual() { return FormatarDataHora(QStringLiteral("hh:nn:ss"), relogio.load()()); }
-
-// The request is there and its writer may still be writing it.
-bool EmEscrita(const QString& caminho) { return QFileInfo(caminho).isFile() && ArquivosEmEscrita({caminho}).front(); }
 
 // A failure of the intake with the request's file: its main-log line and its on-screen line.
 void FalhaArquivo(const QString& codigo, const QString& Arquivo, const QString& erro) {
@@ -65,7 +62,10 @@ QString EntradaImpressao::PegarCampo(int Indice) const { return ::PegarCampo(cam
 DesfechoImpressao EntradaImpressao::ProcessarArquivoImpressao(const QString& Pasta, const QString& Arquivo) {
   campos_.clear();
   modificacao_ = QDateTime();
-  switch (Ler(CaminhoLocal(Pasta + Arquivo), Arquivo)) {
+  // The name is the one entry it names in the folder, never read as a Windows path again.
+  QString pasta = CaminhoLocal(Pasta);
+  if (!pasta.isEmpty() && !pasta.endsWith(u'/')) pasta += u'/';
+  switch (Ler(pasta + Arquivo, Arquivo)) {
     case Leitura::Adiada:
       return DesfechoImpressao::Adiado;
     case Leitura::Falhou:
@@ -77,38 +77,51 @@ DesfechoImpressao EntradaImpressao::ProcessarArquivoImpressao(const QString& Pas
 }
 
 // Waits until the request is complete and splits its text into fields. A request its writer still
-// holds is waited for in steps up to 15 seconds and then left for a later pass: read now, it could
-// be half written. An empty one is read again for the same 15 seconds.
+// holds is passed over at once and left for a later pass: read now, it could be half written, and
+// waited for it would hold every request behind it. An empty one is read again for 15 seconds.
 EntradaImpressao::Leitura EntradaImpressao::Ler(const QString& caminho, const QString& Arquivo) {
   const QString inicio = HoraAtual();
   auto passaram = [&inicio] { return DiferencaSegundos(inicio, HoraAtual()); };
   int falhas = 0;
+  auto falhou = [&](const QString& erro) {
+    ++falhas;
+    if (falhas >= kLeiturasComAviso) FalhaArquivo(QStringLiteral("EP003"), Arquivo, erro);
+    return falhas >= kLeiturasMaximas;
+  };
   for (;;) {
-    while (EmEscrita(caminho)) {
-      if (passaram() > kSegundosEspera || !pausar_(kPausaMs)) return Leitura::Adiada;
+    if (ArquivosEmEscrita({caminho}).front()) return Leitura::Adiada;
+    ArquivoRequisicao arquivo;
+    switch (arquivo.Abrir(caminho)) {
+      case ArquivoRequisicao::Abertura::Ausente:
+        GravarLog(QStringLiteral("EP003 Impressao - Arquivo: ") + Arquivo +
+                  QStringLiteral(" Erro: arquivo não encontrado após aguardar processamento."));
+        return Leitura::Falhou;
+      case ArquivoRequisicao::Abertura::NaoOrdinario:
+        return Leitura::Adiada;  // no request: left where it is
+      case ArquivoRequisicao::Abertura::Falhou:
+        if (falhou(arquivo.Erro())) return Leitura::Falhou;
+        continue;
+      case ArquivoRequisicao::Abertura::Aberto:
+        break;
     }
-    if (!QFileInfo::exists(caminho)) {
-      GravarLog(QStringLiteral("EP003 Impressao - Arquivo: ") + Arquivo +
-                QStringLiteral(" Erro: arquivo não encontrado após aguardar processamento."));
-      return Leitura::Falhou;
-    }
-    QFile arquivo(caminho);
-    QByteArray bytes;
-    bool lido = arquivo.open(QIODevice::ReadOnly);
-    if (lido) {
-      // Taken before the bytes: a request written anew while it is read is seen as changed.
-      const QDateTime modificacao = arquivo.fileTime(QFileDevice::FileModificationTime);
-      bytes = arquivo.readAll();
-      lido = arquivo.error() == QFileDevice::NoError;
-      if (lido) modificacao_ = modificacao;
-    }
-    if (!lido) {
-      ++falhas;
-      if (falhas >= kLeiturasComAviso) FalhaArquivo(QStringLiteral("EP003"), Arquivo, arquivo.errorString());
-      if (falhas >= kLeiturasMaximas) return Leitura::Falhou;
+    const std::optional<QByteArray> bytes =
+        arquivo.Tamanho() > kLimiteRequisicao ? QByteArray() : arquivo.Ler(kLimiteRequisicao + 1);
+    if (!bytes) {
+      if (falhou(arquivo.Erro())) return Leitura::Falhou;
       continue;
     }
-    const QString texto = TextoRequisicaoImpressao(bytes);
+    const qint64 tamanho = std::max<qint64>(arquivo.Tamanho(), bytes->size());
+    if (tamanho > kLimiteRequisicao) {
+      FalhaArquivo(QStringLiteral("EP003"), Arquivo,
+                   QStringLiteral("arquivo de %1 bytes; uma requisição de impressão tem no máximo %2 bytes")
+                       .arg(tamanho)
+                       .arg(kLimiteRequisicao));
+      return Leitura::Falhou;
+    }
+    // Taken at the opening, before the bytes: a request written anew while it is read is seen as
+    // changed.
+    modificacao_ = arquivo.Modificacao();
+    const QString texto = TextoRequisicaoImpressao(*bytes);
     if (texto.isEmpty()) {
       if (passaram() <= kSegundosEspera) {
         if (!pausar_(kPausaMs)) return Leitura::Adiada;

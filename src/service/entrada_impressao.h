@@ -1,7 +1,10 @@
 #pragma once
-// The print-request intake: waits until a print request ("*.PRN") is complete, reads its fields
-// (one line of "|"-separated fields) and hands it to the print road under the data-module lock,
-// which the road lets go of while it waits on a printer (docs/platform.md, "The data-module lock").
+// The print-request intake: reads a print request ("*.PRN") once its writer has let it go, splits
+// its fields (one line of "|"-separated fields) and hands it to the print road under the data-module
+// lock, which the road lets go of while it waits on a printer (docs/platform.md, "The data-module
+// lock"). A request is an ordinary file of the folder of at most 64 KiB
+// (platform/arquivo_requisicao.h); a longer one fails with EP003 and its size, one that cannot be
+// opened (permission refused) is a failed reading (EP003).
 //
 //   field | types "1", "2", "6"             | type "3"                  | type "4"
 //   0     | request type                    | request type              | request type
@@ -27,7 +30,7 @@ using RelogioEntrada = QDateTime (*)();
 void DefinirRelogioEntrada(RelogioEntrada relogio);
 
 // What becomes of a request: handled (deleted), failed (kept under its ".err" name), or left in
-// the folder for a later pass (still being written).
+// the folder for a later pass (its writer still holds it; or it is no ordinary file, and no request).
 enum class DesfechoImpressao { Tratado, Falhou, Adiado };
 
 class EntradaImpressao {

@@ -1,13 +1,13 @@
 #include "service/requisicao_travamento.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 #include <chrono>
 #include <limits>
 #include <thread>
 
 #include "data/funcoes_texto.h"
+#include "platform/arquivo_requisicao.h"
+#include "platform/arquivo_resposta.h"
 #include "platform/conversao_inteiro.h"
 
 namespace {
@@ -38,14 +38,17 @@ QStringList Linhas(const QByteArray& bytes) {
   return linhas;
 }
 
-std::optional<LeituraRequisicao> LerUmaVez(const QString& caminho) {
-  QFile arquivo(caminho);
-  if (!arquivo.open(QIODevice::ReadOnly)) return std::nullopt;
+// Only the first line is read, and at most its first 64 KiB.
+std::optional<LeituraRequisicao> LerUmaVez(const QString& caminho, bool& outra) {
+  ArquivoRequisicao arquivo;
+  const ArquivoRequisicao::Abertura abertura = arquivo.Abrir(caminho);
+  outra = abertura == ArquivoRequisicao::Abertura::Ausente || abertura == ArquivoRequisicao::Abertura::NaoOrdinario;
+  if (abertura != ArquivoRequisicao::Abertura::Aberto) return std::nullopt;
+  const std::optional<QByteArray> bytes = arquivo.Ler(kLimiteRequisicao, true);
+  if (!bytes) return std::nullopt;
   LeituraRequisicao leitura;
-  leitura.Modificacao = QFileInfo(arquivo).lastModified();
-  const QByteArray bytes = arquivo.readAll();
-  if (arquivo.error() != QFileDevice::NoError) return std::nullopt;
-  leitura.Linhas = Linhas(bytes);
+  leitura.Modificacao = arquivo.Modificacao();
+  leitura.Linhas = Linhas(*bytes);
   return leitura;
 }
 
@@ -105,19 +108,14 @@ NomesRetorno NomesDoRetorno(const QString& Pasta, const QString& Arquivo, const 
 }
 
 bool GravarRetorno(const NomesRetorno& Nomes, const QString& Linha) {
-  QFile arquivo(Nomes.Temporario);
-  if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  const QByteArray bytes = "\xEF\xBB\xBF" + Linha.toUtf8() + "\r\n";
-  const bool gravou = arquivo.write(bytes) == bytes.size();
-  arquivo.close();
-  // QFile::rename refuses an existing destination, as the reply must not replace one not yet read.
-  return gravou && arquivo.error() == QFileDevice::NoError && QFile::rename(Nomes.Temporario, Nomes.Final);
+  return GravarArquivoResposta(Nomes.Temporario, Nomes.Final, "\xEF\xBB\xBF" + Linha.toUtf8() + "\r\n");
 }
 
 std::optional<LeituraRequisicao> LerRequisicao(const QString& Caminho) {
   for (int tentativa = 1; tentativa <= kTentativasLeitura; ++tentativa) {
-    if (auto leitura = LerUmaVez(Caminho)) return leitura;
-    if (!QFileInfo::exists(Caminho)) return std::nullopt;
+    bool semRequisicao = false;  // gone, or no ordinary file
+    if (auto leitura = LerUmaVez(Caminho, semRequisicao)) return leitura;
+    if (semRequisicao) return std::nullopt;
     if (tentativa < kTentativasLeitura) std::this_thread::sleep_for(std::chrono::milliseconds(kPausaLeituraMs));
   }
   return std::nullopt;

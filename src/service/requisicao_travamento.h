@@ -53,17 +53,18 @@ struct NomesRetorno {
 NomesRetorno NomesDoRetorno(const QString& Pasta, const QString& Arquivo, const QString& Extensao);
 
 // Writes the line with a UTF-8 byte-order mark and CR LF under the temporary name (replacing a file
-// of that name) and moves it to the final name. False when the reply could not be written or moved
-// (a reply of the final name is still there); a reply that was written but not moved stays under
-// its temporary name.
+// of that name, made anew and never written through a link) and moves it to the final name
+// (platform/arquivo_resposta.h). False when the reply could not be written or moved (a reply of the
+// final name is still there); a reply that was written but not moved stays under its temporary name.
 bool GravarRetorno(const NomesRetorno& Nomes, const QString& Linha);
 
-// A request's lines (read as UTF-8, a byte-order mark skipped) and its modification time.
+// A request's first line (read as UTF-8, a byte-order mark skipped) and its modification time.
 struct LeituraRequisicao {
   QStringList Linhas;
   QDateTime Modificacao;
 };
-// Reads a request, trying again a few times at once when it cannot be opened or read. Empty when it
-// stayed unreadable or is gone. (A request its writer still holds open is not handed here at all:
+// Reads a request's first line (at most its first 64 KiB), trying again a few times at once when it
+// cannot be opened or read. Empty when it stayed unreadable, is gone, or is no ordinary file (a
+// link, a pipe, a device: no request, platform/arquivo_requisicao.h). (A request its writer still holds open is not handed here at all:
 // the lock thread leaves it for its next pass.)
 std::optional<LeituraRequisicao> LerRequisicao(const QString& Caminho);

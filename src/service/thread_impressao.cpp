@@ -54,7 +54,7 @@ void TThreadImpressao::Execute() { RepetirAteTerminar(kPausaMs, [this] { Passada
 void TThreadImpressao::Passada() {
   QStringList pendentes;
   try {
-    pendentes = retidas_.ATratar(pasta_.Arquivos({QStringLiteral("*.PRN")})[0]);
+    pendentes = EmEscrita.Livres(retidas_.ATratar(pasta_.Arquivos({QStringLiteral("*.PRN")})[0]));
   } catch (...) {
     const QString erro = MensagemDaFalha(std::current_exception());
     RegistrarFalhaImpressao(QStringLiteral("EP002"), QStringLiteral("EP002 Timer - Erro: ") + erro,

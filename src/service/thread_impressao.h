@@ -1,8 +1,9 @@
 #pragma once
 // The print thread: every 500 ms it takes the print requests ("*.PRN") of the request folder one at
-// a time, in the order of the folder search, through the print-request intake. A handled request
-// is deleted, a failed one gets the extension ".err" (an older ".err" of that name is replaced);
-// after each request the trace list is saved under the request's name and emptied.
+// a time, in the order of the folder search, through the print-request intake. A request its writer
+// still holds is passed over until a later pass. A handled request is deleted, a failed one gets the
+// extension ".err" (an older ".err" of that name is replaced); after each request the trace list is
+// saved under the request's name and emptied.
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -10,6 +11,7 @@
 #include "platform/pasta_vigiada.h"
 #include "platform/thread.h"
 #include "service/entrada_impressao.h"
+#include "service/requisicoes_em_escrita.h"
 #include "service/requisicoes_retidas.h"
 
 class OperacoesImpressao;
@@ -26,6 +28,9 @@ class TThreadImpressao final : public TThread {
   // One pass over the folder. A request that could not leave it (deleted, or renamed to its ".err"
   // name) is taken once and then left alone until it is gone or written anew.
   void Passada();
+
+  // The print requests still held by their writers, passed over at each pass.
+  RequisicoesEmEscrita EmEscrita{QStringLiteral("TThreadImpressao")};
 
   // How a request leaves the folder (the tests make them fail). Linux paths.
   std::function<bool(const QString& caminho)> Apagar;

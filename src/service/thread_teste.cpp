@@ -37,7 +37,9 @@ void TThreadTeste::Responder(const QString& caminho) {
   const QString resposta = QString(nome).replace(QStringLiteral(".TST"), QStringLiteral(".RET"), Qt::CaseInsensitive);
   // A reply of that name in any letter case is the one the prober waits for: one left from an
   // earlier probe is replaced, never waited for.
-  const QString destino = CaminhoLocal(us_PathArq + resposta);
+  // Beside the probe: the name is never read as a Windows path, so it cannot lead out of the folder.
+  const QDir pasta = QFileInfo(caminho).dir();
+  const QString destino = pasta.filePath(NomeExistente(pasta.path(), resposta));
   for (int tentativa = 1; tentativa <= kTentativasRenomear && QFileInfo::exists(caminho); ++tentativa) {
     if (::rename(QFile::encodeName(caminho).constData(), QFile::encodeName(destino).constData()) == 0) return;
     if (!QFileInfo::exists(caminho)) return;

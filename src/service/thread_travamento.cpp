@@ -8,7 +8,6 @@
 #include "data/excecao.h"
 #include "data/funcoes_log.h"
 #include "data/md.h"
-#include "platform/compartilhamento.h"
 #include "service/travamento.h"
 
 namespace {
@@ -18,18 +17,20 @@ const QString kCategoria = QStringLiteral("ThreadExecArquivo");
 
 // Every file of a mask, each handled under the data module's lock; a failure ends only the handling
 // of its own file.
-void TratarArquivos(TMD& md, const QStringList& encontrados, RequisicoesRetidas& retidas, const QString& inicio,
-                    const QString& operacao, const std::function<void(const QString&)>& tratar) {
+void TratarArquivos(TMD& md, const QStringList& encontrados, RequisicoesRetidas& retidas,
+                    RequisicoesEmEscrita& emEscrita, const QString& inicio, const QString& operacao,
+                    const std::function<void(const QString&)>& tratar) {
   // A request that could not be deleted was taken once; it is left out, lines and all.
   const QStringList arquivos = retidas.ATratar(encontrados);
   if (arquivos.isEmpty()) return;
   // A request its writer still holds open is not complete yet: it waits for the next pass. One look
-  // at the open files serves the whole batch, before the data module's lock is taken.
-  const std::vector<bool> emUso = ArquivosEmEscrita(arquivos);
+  // at the open files serves the whole batch, before the data module's lock is taken. A pass that
+  // only passes over held requests writes no lines.
+  const QStringList livres = emEscrita.Livres(arquivos);
+  if (livres.isEmpty()) return;
   GravarLogCategoria(kCategoria, inicio);
-  for (qsizetype i = 0; i < arquivos.size(); ++i) {
-    if (emUso[static_cast<size_t>(i)]) continue;
-    const QString nome = QFileInfo(arquivos[i]).fileName();
+  for (const QString& arquivo : livres) {
+    const QString nome = QFileInfo(arquivo).fileName();
     try {
       std::lock_guard<std::mutex> trava(md.Trava());
       tratar(nome);
@@ -51,8 +52,8 @@ void TThreadTravamento::Execute() { RepetirAteTerminar(kPausaMs, [this] { Passad
 
 void TThreadTravamento::Passada() {
   const std::vector<QStringList> arquivos = pasta_.Arquivos({QStringLiteral("*.LCK"), QStringLiteral("*.SQL")});
-  TratarArquivos(md_, arquivos[0], retidasTravamento_, "TThreadTravamento", "TratarTravamento",
+  TratarArquivos(md_, arquivos[0], retidasTravamento_, emEscritaTravamento_, "TThreadTravamento", "TratarTravamento",
                  [this](const QString& nome) { TratarTravamento(md_, us_PathArq, nome, &retidasTravamento_); });
-  TratarArquivos(md_, arquivos[1], retidasSQL_, "TratarExecSQL", "TratarExecSQL",
+  TratarArquivos(md_, arquivos[1], retidasSQL_, emEscritaSQL_, "TratarExecSQL", "TratarExecSQL",
                  [this](const QString& nome) { TratarExecSQL(md_, us_PathArq, nome, chaveSQL_, &retidasSQL_); });
 }

@@ -5,6 +5,7 @@
 
 #include "platform/pasta_vigiada.h"
 #include "platform/thread.h"
+#include "service/requisicoes_em_escrita.h"
 #include "service/requisicoes_retidas.h"
 
 class TMD;
@@ -31,5 +32,8 @@ class TThreadTravamento final : public TThread {
   // The requests of each mask that could not be deleted, left alone until gone or written anew.
   RequisicoesRetidas retidasTravamento_;
   RequisicoesRetidas retidasSQL_;
+  // The requests of each mask their writers still hold, passed over until they are let go.
+  RequisicoesEmEscrita emEscritaTravamento_{QStringLiteral("TratarTravamento")};
+  RequisicoesEmEscrita emEscritaSQL_{QStringLiteral("TratarExecSQL")};
   PastaVigiada pasta_;
 };

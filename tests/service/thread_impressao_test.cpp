@@ -1,13 +1,21 @@
 #include "service/thread_impressao.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 
 #include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <stdexcept>
@@ -22,6 +30,7 @@
 #include "support/dialogos_gravados.h"
 #include "support/janela_gravada.h"
 #include "support/limite_teste.h"
+#include "support/sem_acesso_teste.h"
 
 namespace {
 
@@ -306,42 +315,77 @@ TEST_F(ThreadImpressao, AFailureWhileHandlingOneRequestGivesEP001AndTheBatchGoes
   EXPECT_EQ(Arquivos(), QStringList{"A.PRN"});
 }
 
-TEST_F(ThreadImpressao, ARequestHeldByItsWriterIsReadOnceItIsComplete) {
+// A request its writer holds (a point of sale hung half-way through writing it) is passed over:
+// the requests behind it are handled each within its own pass, and it is taken at the first pass
+// after its writer lets it go.
+TEST_F(ThreadImpressao, ARequestHeldByItsWriterIsPassedOverUntilItIsLetGo) {
   QFile escritor(requisicoes + "A.PRN");
   ASSERT_TRUE(escritor.open(QIODevice::WriteOnly));
   escritor.write("1|2024/03/05|12|5");
   escritor.flush();
-  std::thread passada([this] { Thread().Passada(); });
-  QThread::msleep(700);
-  EXPECT_TRUE(operacoes.Chamadas().isEmpty());
+  QStringList esperadas;
+  for (int i = 1; i <= 3; ++i) {
+    const QString nome = QString("%1.PRN").arg(QChar('A' + i));
+    Soltar(nome, QString("3|2024/03/05|%1|7|3|4|").arg(20 + i).toUtf8());
+    esperadas << QString("Mesa 2024/03/05|%1|7|3|4").arg(20 + i);
+    // A pass that waits on the held request does not end while it is held.
+    auto passada = std::async(std::launch::async, [this] { Thread().Passada(); });
+    const bool acabou = passada.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!acabou) escritor.close();
+    passada.get();
+    ASSERT_TRUE(acabou) << "the pass waited on the held request";
+    EXPECT_EQ(operacoes.Chamadas(), esperadas);
+    EXPECT_EQ(Arquivos(), QStringList{"A.PRN"});
+  }
+  EXPECT_EQ(janela.Rastros().size(), 3);
+  EXPECT_EQ(MainLog().count("Arquivo = A.PRN"), 0);
+
   escritor.write(",6|N|S|");
   escritor.close();
-  passada.join();
-  EXPECT_EQ(operacoes.Chamadas(), QStringList{"ImprLancto 1|2024/03/05|12|5,6|N|S"});
+  Thread().Passada();
+  EXPECT_EQ(operacoes.Chamadas().size(), 4);
+  EXPECT_EQ(operacoes.Chamadas().value(3), "ImprLancto 1|2024/03/05|12|5,6|N|S");
   EXPECT_TRUE(Arquivos().isEmpty());
+  EXPECT_EQ(MainLog().count("Arquivo = A.PRN"), 1);
 }
 
-TEST_F(ThreadImpressao, ARequestHeldForMoreThanFifteenSecondsIsLeftForALaterPass) {
+TEST_F(ThreadImpressao, ARequestHeldForMoreThanFifteenSecondsGetsOneMainLogLineUntilItChanges) {
+  auto agora = std::chrono::steady_clock::now();
+  Thread().EmEscrita.Agora = [&agora] { return agora; };
+  const QString linha = QString::fromUtf8(
+      "TThreadImpressao - Arquivo: A.PRN Erro: em uso por outro programa há mais de 15 segundos; será lido "
+      "quando o programa o liberar.");
   QFile escritor(requisicoes + "A.PRN");
   ASSERT_TRUE(escritor.open(QIODevice::WriteOnly));
   escritor.write("1|2024/03/05|12|5");
   escritor.flush();
-  Relogio(&RelogioRapido);
-  Thread().Passada();
-  // The start, then one reading a look until more than 15 s had passed.
-  EXPECT_EQ(leiturasRelogio, 17);
+  struct Passo {
+    int segundos;   // the clock moved on before the pass
+    int linhas;     // main-log lines naming the held request after it
+  };
+  auto passar = [&](const std::vector<Passo>& passos) {
+    for (const Passo& p : passos) {
+      agora += std::chrono::seconds(p.segundos);
+      Thread().Passada();
+      EXPECT_EQ(MainLog().count(linha), p.linhas) << "after " << p.segundos << " s more";
+    }
+  };
+  passar({{0, 0}, {10, 0}, {5, 0}, {1, 1}, {60, 1}, {1, 1}});
+  // Written on, it is counted anew.
+  escritor.write(",6");
+  escritor.flush();
+  passar({{1, 1}, {15, 1}, {1, 2}, {30, 2}});
   EXPECT_TRUE(operacoes.Chamadas().isEmpty());
-  EXPECT_EQ(Arquivos(), QStringList{"A.PRN"});
-  EXPECT_TRUE(janela.Rastros().isEmpty());
-  escritor.write(",6|N|S|");
+  EXPECT_TRUE(LinhasCategoria("ThreadExecArquivo").isEmpty());
+  escritor.write("|N|S|");
   escritor.close();
   Thread().Passada();
   EXPECT_EQ(operacoes.Chamadas(), QStringList{"ImprLancto 1|2024/03/05|12|5,6|N|S"});
+  EXPECT_EQ(MainLog().count(linha), 2);
 }
 
-TEST_F(ThreadImpressao, ARequestRemovedWhileWaitedForLeavesOnlyTheMainLogLine) {
-  QFile escritor(requisicoes + "A.PRN");
-  ASSERT_TRUE(escritor.open(QIODevice::WriteOnly));
+TEST_F(ThreadImpressao, AnEmptyRequestRemovedWhileReadAgainLeavesOnlyTheMainLogLine) {
+  Soltar("A.PRN", "");
   Relogio(&RelogioContado);
   std::thread passada([this] { Thread().Passada(); });
   EsperarOlhada();
@@ -399,16 +443,20 @@ TEST_F(ThreadImpressao, AnEmptyRequestThatReceivesItsLineAndCannotLeaveIsHandled
   EXPECT_EQ(Arquivos(), QStringList{"A.PRN"});
 }
 
+// Another user's request of mode 0600 cannot be opened by the service: it is not "in use" (waited
+// for), it is a failed reading, kept as .err.
 TEST_F(ThreadImpressao, ARequestThatCannotBeReadGivesEP003AtItsSixthAndSeventhTry) {
-  QDir().mkpath(requisicoes + "D.PRN");  // a folder: found by name, never readable as a file
-  EntradaImpressao entrada(md, operacoes);
-  EXPECT_EQ(entrada.ProcessarArquivoImpressao(kPasta, "D.PRN"), DesfechoImpressao::Falhou);
+  Soltar("D.PRN", "3|2024/03/05|12|7|3|4|");
+  const QString motivo = TornarIlegivel(requisicoes + "D.PRN");
+  if (!motivo.isEmpty()) GTEST_SKIP() << motivo.toStdString();
+  SemPassarPorModos([this] { Thread().Passada(); });
   QStringList ep003;
   for (const QString& linha : MainLog())
     if (linha.startsWith("EP003 Impressao - Arquivo: D.PRN Erro: ")) ep003 << linha;
-  EXPECT_EQ(ep003.size(), 2);
+  EXPECT_EQ(ep003, QStringList(2, "EP003 Impressao - Arquivo: D.PRN Erro: " + qt_error_string(EACCES)));
   EXPECT_EQ(janela.Memo().size(), 2);
   EXPECT_TRUE(operacoes.Chamadas().isEmpty());
+  EXPECT_EQ(Arquivos(), QStringList{"D.err"});
 }
 
 TEST_F(ThreadImpressao, PegarCampoAnswersEmptyBeyondTheLastField) {
@@ -431,6 +479,95 @@ TEST_F(ThreadImpressao, TheRunningThreadTakesRequestsAndStopsWhenTold) {
   relogio.restart();
   thread.reset();
   EXPECT_LT(relogio.elapsed(), kLimiteTravamentoMs);
+}
+
+// Entries of the request folder that are no ordinary files of it, planted by whoever may write
+// there. `Passar` runs a pass and answers false when it did not end within 10 s (a reader held by a
+// named pipe), after which the pipes are opened for writing and closed to let it go.
+class EntradasHostis : public ThreadImpressao {
+ protected:
+  bool Passar(const std::function<void()>& passada) {
+    auto feita = std::async(std::launch::async, passada);
+    const bool acabou = feita.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    for (const QString& cano : canos_) {
+      const int fd = ::open(QFile::encodeName(cano).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd >= 0) ::close(fd);
+    }
+    feita.get();
+    return acabou;
+  }
+  void Cano(const QString& caminho) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(caminho).constData(), 0666), 0);
+    canos_ << caminho;
+  }
+  void Ligacao(const QString& nome, const QString& alvo) { ASSERT_TRUE(QFile::link(alvo, requisicoes + nome)); }
+  QStringList Entradas() const {
+    return QDir(requisicoes).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+  }
+
+  QStringList canos_;
+};
+
+TEST_F(EntradasHostis, OnlyTheOrdinaryFilesOfTheFolderAreRequests) {
+  const QString fora = pasta.Caminho("fora.PRN");
+  GravarArquivo(fora, "3|2024/03/05|99|7|3|4|");
+  Ligacao("L.PRN", fora);
+  Cano(requisicoes + "P.PRN");
+  // Read as the Windows path its name spells, this one would be the pipe beside the folder.
+  QDir().mkpath(requisicoes + "x");
+  Cano(CaminhoLocal("C:\\quorinwin\\") + "outside.PRN");
+  Soltar("x\\..\\..\\outside.PRN", "3|2024/03/05|31|7|3|4|");
+  ASSERT_TRUE(Passar([this] { Thread().Passada(); })) << "the pass was held by a named pipe";
+  EXPECT_EQ(operacoes.Chamadas(), QStringList{"Mesa 2024/03/05|31|7|3|4"});
+  EXPECT_EQ(Entradas(), (QStringList{"L.PRN", "P.PRN", "x"}));
+  EXPECT_EQ(LerArquivo(fora), "3|2024/03/05|99|7|3|4|");
+  EXPECT_TRUE(QFileInfo(CaminhoLocal("C:\\quorinwin\\") + "outside.PRN").exists());
+}
+
+// An entry can change between the folder's listing and its reading: the intake opens it without
+// following a link and without waiting, and takes only an ordinary file.
+TEST_F(EntradasHostis, TheIntakeLeavesALinkOrAPipeWhereItIs) {
+  const QString fora = pasta.Caminho("fora.PRN");
+  GravarArquivo(fora, "3|2024/03/05|99|7|3|4|");
+  Ligacao("L.PRN", fora);
+  Cano(requisicoes + "P.PRN");
+  EntradaImpressao entrada(md, operacoes);
+  for (const char* nome : {"L.PRN", "P.PRN"}) {
+    DesfechoImpressao desfecho = DesfechoImpressao::Tratado;
+    ASSERT_TRUE(Passar([&] { desfecho = entrada.ProcessarArquivoImpressao(kPasta, nome); })) << nome;
+    EXPECT_EQ(desfecho, DesfechoImpressao::Adiado) << nome;
+  }
+  EXPECT_TRUE(operacoes.Chamadas().isEmpty());
+  EXPECT_EQ(Entradas(), (QStringList{"L.PRN", "P.PRN"}));
+}
+
+// A print request is at most 64 KiB (one of 1500 items is under 10 KiB): a longer one is a failed
+// request whose size the main log names, and it is never read into memory.
+TEST_F(ThreadImpressao, APrintRequestLongerThan64KiBFailsNamingItsSize) {
+  const QByteArray pedido = "3|2024/03/05|12|7|3|4|";
+  struct Caso {
+    const char* nome;
+    qint64 tamanho;
+    bool tratado;
+  };
+  const Caso casos[] = {{"A.PRN", 64 * 1024, true}, {"B.PRN", 64 * 1024 + 1, false}, {"C.PRN", qint64(2) << 30, false}};
+  for (const Caso& c : casos) {
+    Soltar(c.nome, pedido + QByteArray(c.tamanho <= 64 * 1024 ? c.tamanho - pedido.size() : 0, ' '));
+    QFile arquivo(requisicoes + c.nome);
+    ASSERT_TRUE(arquivo.resize(c.tamanho)) << c.nome;
+  }
+  Thread().Passada();
+  EXPECT_EQ(operacoes.Chamadas(), QStringList{"Mesa 2024/03/05|12|7|3|4"});
+  EXPECT_EQ(Arquivos(), (QStringList{"B.err", "C.err"}));
+  for (const Caso& c : casos) {
+    if (c.tratado) continue;
+    const QString texto = QString::fromUtf8("Arquivo: %1 Erro: arquivo de %2 bytes; uma requisição de impressão tem no "
+                                            "máximo 65536 bytes")
+                              .arg(c.nome)
+                              .arg(c.tamanho);
+    EXPECT_EQ(MainLog().count("EP003 Impressao - " + texto), 1) << MainLog().join("\n").toStdString();
+    EXPECT_TRUE(janela.Memo().contains(QString::fromUtf8("Problema na impressão da produção. [EP003] ") + texto + "."));
+  }
 }
 
 }  // namespace
