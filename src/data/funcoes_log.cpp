@@ -97,3 +97,25 @@ void GravarLogCategoria(const QString& Categoria, const QString& Mensagem, const
   } catch (...) {
   }
 }
+
+QString NomeNoLog(const QString& Nome) {
+  QString saida;
+  saida.reserve(Nome.size());
+  for (const QChar c : Nome) {
+    const char16_t u = c.unicode();
+    if (c.category() != QChar::Other_Control && u != 0x2028 && u != 0x2029) {
+      saida += c;
+    } else if (u == u'\r') {
+      saida += QStringLiteral("\\r");
+    } else if (u == u'\n') {
+      saida += QStringLiteral("\\n");
+    } else if (u == u'\t') {
+      saida += QStringLiteral("\\t");
+    } else if (u <= 0xFF) {
+      saida += QStringLiteral("\\x") + QString::number(static_cast<uint>(u), 16).toUpper().rightJustified(2, u'0');
+    } else {
+      saida += QStringLiteral("\\u") + QString::number(static_cast<uint>(u), 16).toUpper().rightJustified(4, u'0');
+    }
+  }
+  return saida;
+}

@@ -27,3 +27,8 @@ void GravarLog(const QString& Mensagem);
 // level); name and line come from the one reading of the clock `Agora`.
 void GravarLogCategoria(const QString& Categoria, const QString& Mensagem);
 void GravarLogCategoria(const QString& Categoria, const QString& Mensagem, const QDateTime& Agora);
+
+// A file name as log lines show it: its line breaks and other control characters written as "\r",
+// "\n", "\t" or "\x" + two hex digits ("\u" + four above U+00FF, the Unicode line and paragraph
+// separators included), so that a name dropped into the request folder cannot forge a line of a log.
+QString NomeNoLog(const QString& Nome);

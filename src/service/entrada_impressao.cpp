@@ -65,7 +65,8 @@ DesfechoImpressao EntradaImpressao::ProcessarArquivoImpressao(const QString& Pas
   // The name is the one entry it names in the folder, never read as a Windows path again.
   QString pasta = CaminhoLocal(Pasta);
   if (!pasta.isEmpty() && !pasta.endsWith(u'/')) pasta += u'/';
-  switch (Ler(pasta + Arquivo, Arquivo)) {
+  const QString nomeNoLog = NomeNoLog(Arquivo);
+  switch (Ler(pasta + Arquivo, nomeNoLog)) {
     case Leitura::Adiada:
       return DesfechoImpressao::Adiado;
     case Leitura::Falhou:
@@ -73,7 +74,7 @@ DesfechoImpressao EntradaImpressao::ProcessarArquivoImpressao(const QString& Pas
     case Leitura::Lida:
       break;
   }
-  return Despachar(Arquivo);
+  return Despachar(nomeNoLog);
 }
 
 // Waits until the request is complete and splits its text into fields. A request its writer still

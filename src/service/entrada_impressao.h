@@ -50,6 +50,7 @@ class EntradaImpressao {
 
  private:
   enum class Leitura { Lida, Falhou, Adiada };
+  // `Arquivo`: the request's name as the log lines show it (NomeNoLog, data/funcoes_log.h).
   Leitura Ler(const QString& caminho, const QString& Arquivo);
   DesfechoImpressao Despachar(const QString& Arquivo);
 

@@ -28,7 +28,7 @@ QStringList RequisicoesEmEscrita::Livres(const QStringList& caminhos) {
       atual = antes->second;  // unchanged since: still counted from when it was first held
     if (!atual.avisada && agora - atual.desde > kAviso) {
       atual.avisada = true;
-      GravarLog(operacao_ + QStringLiteral(" - Arquivo: ") + info.fileName() +
+      GravarLog(operacao_ + QStringLiteral(" - Arquivo: ") + NomeNoLog(info.fileName()) +
                 QStringLiteral(" Erro: em uso por outro programa há mais de 15 segundos; será lido quando o "
                                "programa o liberar."));
     }

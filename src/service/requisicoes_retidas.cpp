@@ -13,7 +13,7 @@ bool RequisicoesRetidas::Retirar(const QString& caminho, const QDateTime& modifi
   if (!QFileInfo::exists(caminho)) return true;  // someone else took it meanwhile
   const bool nova = retidas_.insert_or_assign(QDir::cleanPath(caminho), modificacao).second;
   if (nova) {
-    GravarLog(operacao + " - Arquivo: " + QFileInfo(caminho).fileName() + " Erro: " + motivo +
+    GravarLog(operacao + " - Arquivo: " + NomeNoLog(QFileInfo(caminho).fileName()) + " Erro: " + motivo +
               "; ele fica na pasta e será ignorado até ser removido ou regravado.");
   }
   return false;

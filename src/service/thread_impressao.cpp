@@ -69,9 +69,10 @@ void TThreadImpressao::Passada() {
 
 void TThreadImpressao::Tratar(const QString& caminho) {
   const QString nome = QFileInfo(caminho).fileName();
+  const QString nomeNoLog = NomeNoLog(nome);
   bool adiado = false;
   try {
-    GravarLog(QStringLiteral("Arquivo = ") + nome);
+    GravarLog(QStringLiteral("Arquivo = ") + nomeNoLog);
     const DesfechoImpressao desfecho = entrada_.ProcessarArquivoImpressao(us_PathArq, nome);
     adiado = desfecho == DesfechoImpressao::Adiado;
     if (!adiado) {
@@ -84,8 +85,8 @@ void TThreadImpressao::Tratar(const QString& caminho) {
   } catch (...) {
     const QString erro = MensagemDaFalha(std::current_exception());
     RegistrarFalhaImpressao(QStringLiteral("EP001"),
-                            QStringLiteral("EP001 Timer - Arquivo: ") + nome + QStringLiteral(" Erro: ") + erro,
-                            QStringLiteral("Arquivo: ") + nome + QStringLiteral(" Erro: ") + erro, std::nullopt);
+                            QStringLiteral("EP001 Timer - Arquivo: ") + nomeNoLog + QStringLiteral(" Erro: ") + erro,
+                            QStringLiteral("Arquivo: ") + nomeNoLog + QStringLiteral(" Erro: ") + erro, std::nullopt);
   }
   // Each trace file holds the lines of one request.
   if (!adiado) SalvarLogAux(nome);

@@ -43,7 +43,7 @@ void TThreadTeste::Responder(const QString& caminho) {
   for (int tentativa = 1; tentativa <= kTentativasRenomear && QFileInfo::exists(caminho); ++tentativa) {
     if (::rename(QFile::encodeName(caminho).constData(), QFile::encodeName(destino).constData()) == 0) return;
     if (!QFileInfo::exists(caminho)) return;
-    GravarLog("Erro ao renomear o arquivo: " + nome);
+    GravarLog("Erro ao renomear o arquivo: " + NomeNoLog(nome));
     if (tentativa == kTentativasRenomear) return;
     Pausar(kPausaRenomearMs);
     if (Terminated()) return;  // left for the next run

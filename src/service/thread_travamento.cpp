@@ -35,7 +35,7 @@ void TratarArquivos(TMD& md, const QStringList& encontrados, RequisicoesRetidas&
       std::lock_guard<std::mutex> trava(md.Trava());
       tratar(nome);
     } catch (...) {
-      GravarLog(operacao + " - Arquivo: " + nome + " Erro: " + MensagemDaFalha(std::current_exception()));
+      GravarLog(operacao + " - Arquivo: " + NomeNoLog(nome) + " Erro: " + MensagemDaFalha(std::current_exception()));
     }
   }
   GravarLogCategoria(kCategoria, inicio + " - fim");

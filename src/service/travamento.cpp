@@ -194,7 +194,7 @@ void TratarRequisicaoTravamento(TMD& md, const QString& pasta, const QString& Ar
   if (leitura->Linhas.isEmpty()) return;
 
   const RequisicaoTravamento req = LerRequisicaoTravamento(leitura->Linhas.front());
-  sLog = "TratarTravamento >> Arquivo = " + Arquivo + " >> DataHora = " +
+  sLog = "TratarTravamento >> Arquivo = " + NomeNoLog(Arquivo) + " >> DataHora = " +
          FormatarDataHora(QStringLiteral("dd/mm/yyyy hh:nn:ss"), leitura->Modificacao) +
          " >> Operação = " + N(req.Operacao) + " >> Pocket = " + N(req.Pocket);
   const QString tipo = TipoDoTravamento(req.Operacao, req.TipoVenda);
@@ -249,7 +249,7 @@ void TratarExecSQL(TMD& md, const QString& Pasta, const QString& Arquivo, const 
   auto linha = [](const QString& texto) { GravarLogCategoria(kCategoriaExecucao, texto); };
   const QString pasta = PastaLocal(Pasta);
   const QString caminho = pasta + Arquivo;
-  linha(Arquivo);
+  linha(NomeNoLog(Arquivo));
   const std::optional<LeituraRequisicao> leitura = LerRequisicao(caminho);
   if (!leitura) return;  // left for the next pass
   const bool apagou = ApagarRequisicao(caminho, *leitura, QStringLiteral("TratarExecSQL"), retidas);
@@ -278,7 +278,7 @@ void TratarExecSQL(TMD& md, const QString& Pasta, const QString& Arquivo, const 
   int resultado = 0;
   const QString tipo = req.TipoVenda == 4 ? QStringLiteral("C") : QStringLiteral("M");
   if (!temChave) {
-    GravarLog("TratarExecSQL - Arquivo: " + Arquivo +
+    GravarLog("TratarExecSQL - Arquivo: " + NomeNoLog(Arquivo) +
               " Erro: chave das requisições de SQL remoto não configurada; requisição recusada.");
     resultado = 3;
   } else if (const RegistroTravamento* registro = md.cdsTravamento.Localizar(tipo, req.Controle)) {

@@ -115,4 +115,19 @@ TEST_F(LogCategoria, FileHeldElsewhereDropsTheLine) {
   EXPECT_EQ(LerArquivo(arquivo), "01:02:03.000 antes\r\n");
 }
 
+TEST(NomeNoLog, ShowsLineBreaksAndControlCharactersEscaped) {
+  struct Caso {
+    QString nome, mostrado;
+  };
+  const Caso casos[] = {
+      {"A.PRN", "A.PRN"},
+      {QString::fromUtf8("Açaí x\\..\\y.PRN"), QString::fromUtf8("Açaí x\\..\\y.PRN")},
+      {"a\r\nEP001 Timer - forjada.PRN", "a\\r\\nEP001 Timer - forjada.PRN"},
+      {"t\tb.LCK", "t\\tb.LCK"},
+      {QString("x") + QChar(0x1B) + "[2J" + QChar(0x7F) + QChar(0x85) + ".SQL", "x\\x1B[2J\\x7F\\x85.SQL"},
+      {QString("l") + QChar(0x2028) + "p" + QChar(0x2029) + ".TST", "l\\u2028p\\u2029.TST"},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(NomeNoLog(c.nome), c.mostrado) << c.mostrado.toStdString();
+}
+
 }  // namespace

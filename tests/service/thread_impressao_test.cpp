@@ -570,4 +570,19 @@ TEST_F(ThreadImpressao, APrintRequestLongerThan64KiBFailsNamingItsSize) {
   }
 }
 
+// A request's name cannot forge a line of the logs: its line breaks are shown escaped.
+TEST_F(ThreadImpressao, ANameWithLineBreaksCannotForgeALogLine) {
+  const QString nome = "a\r\nEP001 Timer - Arquivo: falso.PRN Erro: x\r\n.PRN";
+  Soltar(nome, "1|2024/03/05|12|5|N|S|");
+  operacoes.Retorno = false;
+  Thread().Passada();
+  const QString mostrado = "a\\r\\nEP001 Timer - Arquivo: falso.PRN Erro: x\\r\\n.PRN";
+  EXPECT_TRUE(MainLog().contains("Arquivo = " + mostrado)) << MainLog().join("\n").toStdString();
+  EXPECT_TRUE(MainLog().contains("EP010 ImprLancto - Arquivo referente ao erro acima: " + mostrado));
+  for (const QString& linha : MainLog()) EXPECT_FALSE(linha.startsWith("EP001")) << linha.toStdString();
+  EXPECT_EQ(janela.Memo(), QStringList{QString::fromUtf8("Problema na impressão da produção. [EP010]  Arquivo "
+                                                         "referente ao erro acima: ") +
+                                       mostrado + "."});
+}
+
 }  // namespace

@@ -70,6 +70,7 @@ TEST_F(ThreadTravamento, RequestStillHeldByItsWriterIsLeftForTheNextPass) {
   EXPECT_EQ(Arquivos(), QStringList{"a.LCK"});
   EXPECT_EQ(md->cdsTravamento.RecordCount(), 0);
   EXPECT_TRUE(LinhasCategoria("Travamento").isEmpty());
+  EXPECT_TRUE(LinhasCategoria("ThreadExecArquivo").isEmpty()) << "a pass that only passed over held requests";
 
   escritor.write(" 1 003\r\n");
   escritor.close();
