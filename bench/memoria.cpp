@@ -2,7 +2,8 @@
 // the private server of scripts/fbserver, rounds of requests dropped together into its request folder
 // (presence probes, handheld locks of ten tables, a remote-SQL statement under each lock, the unlocks,
 // and print requests: a table pre-bill and a pre-sale reprint), each round waited for until every
-// request is answered. The resident set (VmRSS of /proc/<pid>/status) is sampled along the way.
+// request is answered, and at the end a print, a lock and a remote-SQL request of 2 GiB each. The
+// resident set (VmRSS of /proc/<pid>/status) is sampled along the way.
 //   QUORIN_FB_SERVER, QUORIN_DB_PASSWORD, QUORIN_TEST_DATA as for the tests.
 //   bench_memoria [requests]   (10000 by default)
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QThread>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -151,6 +153,40 @@ int main(int argc, char** argv) {
               feitos, double(fim) / 1024.0, double(Status(pid, "VmHWM")) / 1024.0);
   std::printf("growth over the second half of the run: %+.1f MB (%.3f of its middle)\n", double(fim - meio) / 1024.0,
               double(fim) / double(meio));
+
+  // Then one request of 2 GiB of each read kind (sparse files without a line end), dropped together;
+  // the resident set is sampled every 5 ms until the program has taken them all.
+  constexpr qint64 kGrande = qint64(2) << 30;
+  const QStringList grandes{pasta + "g.PRN", pasta + "g.LCK", pasta + "g.SQL"};
+  const long long antesGrandes = Status(pid, "VmRSS");
+  for (const QString& caminho : grandes) {
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly) || !arquivo.resize(kGrande)) {
+      std::printf("cannot make %s\n", qPrintable(caminho));
+      return 1;
+    }
+  }
+  long long maior = antesGrandes;
+  QElapsedTimer relogio;
+  relogio.start();
+  while (relogio.elapsed() < 60000 && programa.Rodando()) {
+    maior = std::max(maior, Status(pid, "VmRSS"));
+    bool restam = false;
+    for (const QString& caminho : grandes) restam = restam || QFile::exists(caminho);
+    if (!restam) break;
+    QThread::msleep(5);
+  }
+  const bool err = QFile::exists(pasta + "g.err");
+  for (const QString& caminho : grandes) QFile::remove(caminho);
+  QFile::remove(pasta + "g.err");
+  std::printf("requests of 2 GiB (print, lock, remote SQL) taken in %lld ms; print request kept as .err: %s\n",
+              static_cast<long long>(relogio.elapsed()), err ? "yes" : "no");
+  std::printf("VmRSS before them %.1f MB, highest while they were taken %.1f MB, after %.1f MB\n",
+              double(antesGrandes) / 1024.0, double(maior) / 1024.0, double(Status(pid, "VmRSS")) / 1024.0);
+  if (!programa.Rodando()) {
+    std::printf("the program ended while it took them\n");
+    return 1;
+  }
   programa.Parar();
   return 0;
 }
