@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr uint32_t kEventos = IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+constexpr uint32_t kEventos =
+    IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
 // File systems whose every change, whoever makes it, gives a notice: the local ones.
 bool SistemaLocal(const QString& pasta) {
@@ -37,8 +38,8 @@ bool SistemaLocal(const QString& pasta) {
 
 }  // namespace
 
-PastaVigiada::PastaVigiada(const QString& pasta) : pasta_(pasta) {
-  avisos_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+PastaVigiada::PastaVigiada(const QString& pasta, bool vigiar) : pasta_(pasta), vigiar_(vigiar) {
+  if (vigiar_) avisos_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
 }
 
 PastaVigiada::~PastaVigiada() {
@@ -53,33 +54,50 @@ void PastaVigiada::Esquecer() {
 }
 
 void PastaVigiada::Vigiar() {
-  if (avisos_ < 0 || vigia_ >= 0 || semVigia_) return;
+  if (!vigiar_ || avisos_ < 0 || vigia_ >= 0 || semVigia_) return;
   semVigia_ = !SistemaLocal(local_);
   if (!semVigia_) vigia_ = ::inotify_add_watch(avisos_, QFile::encodeName(local_).constData(), kEventos);
 }
 
-void PastaVigiada::TomarAvisos() {
-  if (avisos_ < 0) return;
+bool PastaVigiada::DosArquivos(const char* nome) const {
+  if (nome[0] == '\0') return false;
+  if (nome[0] == '.') return false;  // hidden: never among the thread's files
+  if (filtros_.empty()) return true;
+  const QString texto = QFile::decodeName(nome);
+  for (const QRegularExpression& filtro : filtros_)
+    if (filtro.match(texto).hasMatch()) return true;
+  return false;
+}
+
+bool PastaVigiada::TomarAvisos() {
+  if (avisos_ < 0) return false;
+  bool dosArquivos = false;
   alignas(inotify_event) char buffer[4096];
   for (;;) {
     const ssize_t n = ::read(avisos_, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    mudou_ = true;
+    if (n <= 0) break;
     for (ssize_t i = 0; i < n;) {
       const auto* evento = reinterpret_cast<const inotify_event*>(buffer + i);
-      // The folder itself went (deleted, renamed, its file system unmounted): its path is found anew.
-      if (evento->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT)) {
+      if (evento->mask & IN_Q_OVERFLOW) {
+        dosArquivos = true;  // notices were lost: the folder is read again
+      } else if (evento->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT)) {
+        // The folder itself went (deleted, renamed, its file system unmounted): its path is found anew.
         if (evento->wd == vigia_ || evento->wd == -1) {
           if (vigia_ >= 0 && !(evento->mask & IN_IGNORED)) ::inotify_rm_watch(avisos_, vigia_);
           vigia_ = -1;
           semVigia_ = false;
           local_.clear();
+          dosArquivos = true;
         }
+      } else if (evento->len > 0 && DosArquivos(evento->name)) {
+        dosArquivos = true;
       }
       i += static_cast<ssize_t>(sizeof(inotify_event) + evento->len);
     }
   }
+  if (dosArquivos) mudou_ = true;
+  return dosArquivos;
 }
 
 std::vector<QStringList> PastaVigiada::Arquivos(const QStringList& mascaras) {

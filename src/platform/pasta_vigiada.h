@@ -1,12 +1,14 @@
 #pragma once
 // A folder of the installation that a worker thread looks at on every pass (the request folder).
 // Its Windows path is turned into the Linux path once, and again only when the folder cannot be
-// read there (made anew, renamed). On a local file system the folder is watched (inotify): while no
-// entry came into it since a look that found none of the thread's files, a pass does not read it
-// again. On other file systems (network shares, whose changes made elsewhere give no notice), or
-// when the watch cannot be set, every pass reads it.
+// read there (made anew, renamed). On a local file system the folder is watched (inotify): a notice
+// tells that a file of the thread's masks was made, moved in, closed after writing or changed its
+// attributes (or that the folder itself went); while none came since a look that found none of the
+// thread's files, a pass does not read the folder again. On other file systems (network shares,
+// whose changes made elsewhere give no notice), or when the watch cannot be set, every pass reads it.
 //
-// For one thread: the thread's pause hands it the change notices as they come (platform/thread.h).
+// For one thread: the thread's pause takes the notices as they come and ends at the first one of
+// the thread's files (platform/thread.h).
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -14,8 +16,9 @@
 
 class PastaVigiada {
  public:
-  // `pasta`: a Windows (or Linux) folder path, such as "C:\quorinwin\Arquivos\".
-  explicit PastaVigiada(const QString& pasta);
+  // `pasta`: a Windows (or Linux) folder path, such as "C:\quorinwin\Arquivos\". With `vigiar`
+  // false the folder is never watched, as on a network share.
+  explicit PastaVigiada(const QString& pasta, bool vigiar = true);
   ~PastaVigiada();
   PastaVigiada(const PastaVigiada&) = delete;
   PastaVigiada& operator=(const PastaVigiada&) = delete;
@@ -27,19 +30,30 @@ class PastaVigiada {
 
   // The descriptor that becomes readable when a notice waits (-1 while the folder is not watched).
   int Descritor() const { return avisos_ >= 0 && vigia_ >= 0 ? avisos_ : -1; }
-  // Takes the waiting notices.
-  void TomarAvisos();
-  // The pause watched the descriptor up to its end and took every notice that came.
+  // Takes the waiting notices; true when one of them was of a file of the masks of the last reading
+  // (any file before the first reading) or of the folder itself.
+  bool TomarAvisos();
+  // The pause watched the descriptor up to its end, or to a notice, and took every notice that came.
   void VigiadaAtePausaAcabar() { vigiadaNaPausa_ = true; }
+  // The next look reads the folder whatever the notices said (a watch lost without a notice: the
+  // folder removed and made again, a mount changed under it).
+  void Reler() { mudou_ = true; }
+
+  // How long a thread with nothing left to do sleeps on a watched folder before it looks at it all
+  // the same (the tests make it longer).
+  int PausaOciosaMs = 5000;
 
  private:
   void Vigiar();
   void Esquecer();
+  // The entry `nome` of a notice is a file of the masks of the last reading.
+  bool DosArquivos(const char* nome) const;
 
   const QString pasta_;
   QString local_;          // the Linux path, resolved once
   int avisos_ = -1;        // the inotify descriptor
   int vigia_ = -1;         // the folder's watch
+  const bool vigiar_;
   bool semVigia_ = false;  // the folder's file system gives no notice of every change
   bool mudou_ = true;      // a notice (or no watch) since the last reading
   bool achou_ = false;     // the last reading found files of the masks

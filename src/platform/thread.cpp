@@ -41,7 +41,7 @@ void TThread::WaitFor() {
   if (executando.joinable()) executando.join();
 }
 
-void TThread::Pausar(int milissegundos, PastaVigiada* pasta) {
+bool TThread::Pausar(int milissegundos, PastaVigiada* pasta) {
   using Relogio = std::chrono::steady_clock;
   const auto fim = Relogio::now() + std::chrono::milliseconds(milissegundos);
   const int avisos = pasta ? pasta->Descritor() : -1;
@@ -49,26 +49,45 @@ void TThread::Pausar(int milissegundos, PastaVigiada* pasta) {
     const auto restante = std::chrono::ceil<std::chrono::milliseconds>(fim - Relogio::now()).count();
     if (restante <= 0) {
       if (pasta && avisos >= 0) pasta->VigiadaAtePausaAcabar();
-      return;
+      return false;
     }
     pollfd esperas[2] = {{parada_, POLLIN, 0}, {avisos, POLLIN, 0}};
     const int n = ::poll(esperas, avisos >= 0 ? 2 : 1, static_cast<int>(restante));
     if (n < 0 && errno != EINTR) {
       std::this_thread::sleep_for(std::chrono::milliseconds(restante));  // cannot wait on the signals
-      return;
+      return false;
     }
-    if (n > 0 && (esperas[1].revents & POLLIN)) pasta->TomarAvisos();
+    if (n > 0 && (esperas[1].revents & POLLIN) && pasta->TomarAvisos()) {
+      pasta->VigiadaAtePausaAcabar();
+      return true;
+    }
   }
+  return false;
 }
 
-void TThread::RepetirAteTerminar(int milissegundosPausa, const std::function<void()>& passada, PastaVigiada* pasta) {
+void TThread::RepetirAteTerminar(int milissegundosPausa, const std::function<void()>& passada) {
   for (;;) {
     try {
       passada();
     } catch (...) {
       // the pass is over; the next one comes after the pause
     }
-    Pausar(milissegundosPausa, pasta);
+    Pausar(milissegundosPausa);
+    if (Terminated()) return;
+  }
+}
+
+void TThread::RepetirAteTerminar(int milissegundosPausa, PastaVigiada& pasta, const std::function<bool()>& passada) {
+  for (;;) {
+    bool pendente = true;
+    try {
+      pendente = passada();
+    } catch (...) {
+      // the pass is over; the next one comes after the pause
+    }
+    const bool ocioso = !pendente && pasta.Descritor() >= 0;
+    const bool avisado = Pausar(ocioso ? pasta.PausaOciosaMs : milissegundosPausa, &pasta);
+    if (ocioso && !avisado) pasta.Reler();
     if (Terminated()) return;
   }
 }

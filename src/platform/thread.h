@@ -29,13 +29,18 @@ class TThread {
  protected:
   virtual void Execute() = 0;
   // Sleeps `milissegundos`, or less when Terminate is called meanwhile. The sleep is one wait of the
-  // system (poll) on the stop signal; with a watched folder, that folder's change notices are taken
-  // in as they come, and the sleep goes on to its end.
-  void Pausar(int milissegundos, PastaVigiada* pasta = nullptr);
+  // system (poll) on the stop signal; with a watched folder, also on that folder's notices, and a
+  // notice of one of the thread's files ends it at once (true then).
+  bool Pausar(int milissegundos, PastaVigiada* pasta = nullptr);
   // A polling body: a pass, the pause, the stop flag, again, until the flag is set. A failure that
   // escapes a pass never ends the loop.
-  void RepetirAteTerminar(int milissegundosPausa, const std::function<void()>& passada,
-                          PastaVigiada* pasta = nullptr);
+  void RepetirAteTerminar(int milissegundosPausa, const std::function<void()>& passada);
+  // The same over a folder of requests: `passada` answers true when it left something for a later
+  // look (a request its writer still holds, one that could not be read). On a watched folder a
+  // notice of the thread's files ends the pause at once, and a thread with nothing left sleeps
+  // until such a notice or its stop, with one look every `pasta.PausaOciosaMs` all the same; on a
+  // folder that cannot be watched every pause keeps its length.
+  void RepetirAteTerminar(int milissegundosPausa, PastaVigiada& pasta, const std::function<bool()>& passada);
 
  private:
   std::thread thread_;

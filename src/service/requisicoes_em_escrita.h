@@ -22,6 +22,8 @@ class RequisicoesEmEscrita {
   // The requests of `caminhos` (Linux paths) that no writer holds, in their order; the held ones
   // are remembered from one call to the next.
   QStringList Livres(const QStringList& caminhos);
+  // Some request of the last call was held.
+  bool Alguma() const { return !seguradas_.empty(); }
 
   // The clock the 15 seconds are counted on (the tests move it).
   std::function<Relogio::time_point()> Agora = [] { return Relogio::now(); };

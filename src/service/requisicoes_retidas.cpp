@@ -24,6 +24,8 @@ bool RequisicoesRetidas::Apagar(const QString& caminho, const QDateTime& modific
                  "não foi possível apagar o arquivo");
 }
 
+bool RequisicoesRetidas::Retida(const QString& caminho) const { return retidas_.count(QDir::cleanPath(caminho)) > 0; }
+
 QStringList RequisicoesRetidas::ATratar(const QStringList& caminhos) {
   if (retidas_.empty()) return caminhos;
   QSet<QString> presentes;

@@ -25,6 +25,8 @@ class RequisicoesRetidas {
   // `caminhos` without the requests left alone. A remembered request that is no longer among them,
   // or that was written anew since, is forgotten.
   QStringList ATratar(const QStringList& caminhos);
+  // The request at `caminho` is one left alone.
+  bool Retida(const QString& caminho) const;
 
  private:
   std::map<QString, QDateTime> retidas_;

@@ -49,9 +49,9 @@ TThreadImpressao::~TThreadImpressao() {
   WaitFor();
 }
 
-void TThreadImpressao::Execute() { RepetirAteTerminar(kPausaMs, [this] { Passada(); }, &pasta_); }
+void TThreadImpressao::Execute() { RepetirAteTerminar(kPausaMs, pasta_, [this] { return Passada(); }); }
 
-void TThreadImpressao::Passada() {
+bool TThreadImpressao::Passada() {
   QStringList pendentes;
   try {
     pendentes = EmEscrita.Livres(retidas_.ATratar(pasta_.Arquivos({QStringLiteral("*.PRN")})[0]));
@@ -59,12 +59,14 @@ void TThreadImpressao::Passada() {
     const QString erro = MensagemDaFalha(std::current_exception());
     RegistrarFalhaImpressao(QStringLiteral("EP002"), QStringLiteral("EP002 Timer - Erro: ") + erro,
                             QStringLiteral("Erro: ") + erro, std::nullopt);
-    return;
+    return true;  // looked at again after the pause
   }
-  if (pendentes.isEmpty()) return;
-  GravarLogCategoria(kCategoria, QStringLiteral("TThreadImpressao"));
-  for (const QString& caminho : pendentes) Tratar(caminho);
-  GravarLogCategoria(kCategoria, QStringLiteral("TThreadImpressao - fim"));
+  if (!pendentes.isEmpty()) {
+    GravarLogCategoria(kCategoria, QStringLiteral("TThreadImpressao"));
+    for (const QString& caminho : pendentes) Tratar(caminho);
+    GravarLogCategoria(kCategoria, QStringLiteral("TThreadImpressao - fim"));
+  }
+  return EmEscrita.Alguma();
 }
 
 void TThreadImpressao::Tratar(const QString& caminho) {

@@ -26,8 +26,11 @@ class TThreadImpressao final : public TThread {
   const QString us_PathArq;  // the request folder, ending with "\"
 
   // One pass over the folder. A request that could not leave it (deleted, or renamed to its ".err"
-  // name) is taken once and then left alone until it is gone or written anew.
-  void Passada();
+  // name) is taken once and then left alone until it is gone or written anew. True when a request
+  // its writer still holds was passed over.
+  bool Passada();
+  // The request folder, watched between passes.
+  PastaVigiada& Pasta() { return pasta_; }
 
   // The print requests still held by their writers, passed over at each pass.
   RequisicoesEmEscrita EmEscrita{QStringLiteral("TThreadImpressao")};

@@ -21,14 +21,19 @@ TThreadTeste::~TThreadTeste() {
   WaitFor();
 }
 
-void TThreadTeste::Execute() { RepetirAteTerminar(kPausaMs, [this] { Passada(); }, &pasta_); }
+void TThreadTeste::Execute() { RepetirAteTerminar(kPausaMs, pasta_, [this] { return Passada(); }); }
 
-void TThreadTeste::Passada() {
+bool TThreadTeste::Passada() {
   const QStringList arquivos = pasta_.Arquivos({QStringLiteral("*.TST")}).front();
-  if (arquivos.isEmpty()) return;
+  if (arquivos.isEmpty()) return false;
   GravarLogCategoria(kCategoria, QStringLiteral("TThreadTeste"));
-  for (const QString& arquivo : arquivos) Responder(arquivo);
+  bool restou = false;
+  for (const QString& arquivo : arquivos) {
+    Responder(arquivo);
+    restou = restou || QFileInfo::exists(arquivo);
+  }
   GravarLogCategoria(kCategoria, QStringLiteral("TThreadTeste - fim"));
+  return restou;
 }
 
 void TThreadTeste::Responder(const QString& caminho) {

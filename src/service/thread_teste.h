@@ -15,8 +15,9 @@ class TThreadTeste final : public TThread {
 
   const QString us_PathArq;  // the request folder, ending with "\"
 
-  // One pass over the folder (the loop runs it every 50 ms).
-  void Passada();
+  // One pass over the folder (the loop runs it every 50 ms). True when a probe was left for the
+  // next pass (its renaming kept failing).
+  bool Passada();
 
  protected:
   void Execute() override;

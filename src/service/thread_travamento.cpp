@@ -16,18 +16,19 @@ constexpr int kPausaMs = 50;
 const QString kCategoria = QStringLiteral("ThreadExecArquivo");
 
 // Every file of a mask, each handled under the data module's lock; a failure ends only the handling
-// of its own file.
-void TratarArquivos(TMD& md, const QStringList& encontrados, RequisicoesRetidas& retidas,
+// of its own file. True when one was left for a later look: held by its writer, or still there after
+// its handling (it could not be read) and not one left alone.
+bool TratarArquivos(TMD& md, const QStringList& encontrados, RequisicoesRetidas& retidas,
                     RequisicoesEmEscrita& emEscrita, const QString& inicio, const QString& operacao,
                     const std::function<void(const QString&)>& tratar) {
   // A request that could not be deleted was taken once; it is left out, lines and all.
   const QStringList arquivos = retidas.ATratar(encontrados);
-  if (arquivos.isEmpty()) return;
+  if (arquivos.isEmpty()) return false;
   // A request its writer still holds open is not complete yet: it waits for the next pass. One look
   // at the open files serves the whole batch, before the data module's lock is taken. A pass that
   // only passes over held requests writes no lines.
   const QStringList livres = emEscrita.Livres(arquivos);
-  if (livres.isEmpty()) return;
+  if (livres.isEmpty()) return emEscrita.Alguma();
   GravarLogCategoria(kCategoria, inicio);
   for (const QString& arquivo : livres) {
     const QString nome = QFileInfo(arquivo).fileName();
@@ -39,6 +40,9 @@ void TratarArquivos(TMD& md, const QStringList& encontrados, RequisicoesRetidas&
     }
   }
   GravarLogCategoria(kCategoria, inicio + " - fim");
+  bool restou = emEscrita.Alguma();
+  for (const QString& arquivo : livres) restou = restou || (QFileInfo::exists(arquivo) && !retidas.Retida(arquivo));
+  return restou;
 }
 
 }  // namespace
@@ -48,12 +52,16 @@ TThreadTravamento::~TThreadTravamento() {
   WaitFor();
 }
 
-void TThreadTravamento::Execute() { RepetirAteTerminar(kPausaMs, [this] { Passada(); }, &pasta_); }
+void TThreadTravamento::Execute() { RepetirAteTerminar(kPausaMs, pasta_, [this] { return Passada(); }); }
 
-void TThreadTravamento::Passada() {
+bool TThreadTravamento::Passada() {
   const std::vector<QStringList> arquivos = pasta_.Arquivos({QStringLiteral("*.LCK"), QStringLiteral("*.SQL")});
-  TratarArquivos(md_, arquivos[0], retidasTravamento_, emEscritaTravamento_, "TThreadTravamento", "TratarTravamento",
-                 [this](const QString& nome) { TratarTravamento(md_, us_PathArq, nome, &retidasTravamento_); });
-  TratarArquivos(md_, arquivos[1], retidasSQL_, emEscritaSQL_, "TratarExecSQL", "TratarExecSQL",
-                 [this](const QString& nome) { TratarExecSQL(md_, us_PathArq, nome, chaveSQL_, &retidasSQL_); });
+  const bool travamentos =
+      TratarArquivos(md_, arquivos[0], retidasTravamento_, emEscritaTravamento_, "TThreadTravamento",
+                     "TratarTravamento",
+                     [this](const QString& nome) { TratarTravamento(md_, us_PathArq, nome, &retidasTravamento_); });
+  const bool sqls =
+      TratarArquivos(md_, arquivos[1], retidasSQL_, emEscritaSQL_, "TratarExecSQL", "TratarExecSQL",
+                     [this](const QString& nome) { TratarExecSQL(md_, us_PathArq, nome, chaveSQL_, &retidasSQL_); });
+  return travamentos || sqls;
 }

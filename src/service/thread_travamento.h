@@ -20,8 +20,11 @@ class TThreadTravamento final : public TThread {
 
   const QString us_PathArq;  // the request folder, ending with "\"
 
-  // One pass: the lock requests, then the remote-SQL requests, from one look at the folder.
-  void Passada();
+  // One pass: the lock requests, then the remote-SQL requests, from one look at the folder. True
+  // when a request was left for a later look (its writer still holds it, or it could not be read).
+  bool Passada();
+  // The request folder, watched between passes.
+  PastaVigiada& Pasta() { return pasta_; }
 
  protected:
   void Execute() override;

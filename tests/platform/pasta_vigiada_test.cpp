@@ -5,10 +5,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <atomic>
 #include <thread>
 
 #include "platform/caminhos.h"
+#include "platform/compartilhamento.h"
 #include "platform/thread.h"
 #include "support/arquivos_teste.h"
 #include "support/limite_teste.h"
@@ -82,22 +84,124 @@ class ThreadDePausa final : public TThread {
   void Execute() override {}
 };
 
-// A pause that watches the folder keeps its whole length when files arrive meanwhile, and the next
-// look finds them.
-TEST_F(PastaVigiadaTeste, PauseKeepsItsLengthAndHandsTheNoticesOn) {
+// A notice of a file of the thread's masks ends a watching pause at once; a notice of another file
+// does not, and on a folder that cannot be watched the pause keeps its length.
+TEST_F(PastaVigiadaTeste, ANoticeOfTheThreadsFilesEndsThePauseAtOnce) {
   PastaVigiada pasta(kPasta);
   EXPECT_TRUE(pasta.Arquivos({"*.TST"}).front().isEmpty());
+  ThreadDePausa thread;
+  std::atomic<bool> acabou{false};
+  bool avisado = false;
+  std::thread pausa([&] {
+    avisado = thread.Pausar(3600000, &pasta);
+    acabou = true;
+  });
+  GravarArquivo(Local() + "outro.PRN", "1");
+  GravarArquivo(Local() + ".oculto.TST", "1");
+  QThread::msleep(300);  // time for a pause that ended on them to have ended
+  EXPECT_FALSE(acabou) << "a notice of another file ended the pause";
+  GravarArquivo(Local() + "X.TST", "sonda");
+  QElapsedTimer relogio;
+  relogio.start();
+  while (!acabou && relogio.elapsed() < 10000) QThread::msleep(5);
+  EXPECT_TRUE(acabou) << "the pause went on after the probe came";
+  thread.Terminate();
+  pausa.join();
+  EXPECT_TRUE(avisado);
+  EXPECT_EQ(Nomes(pasta.Arquivos({"*.TST"}).front()), QStringList{"X.TST"});
+}
+
+TEST_F(PastaVigiadaTeste, OnAFolderThatCannotBeWatchedThePauseKeepsItsLength) {
+  PastaVigiada pasta(kPasta, false);
+  EXPECT_TRUE(pasta.Arquivos({"*.TST"}).front().isEmpty());
+  EXPECT_EQ(pasta.Descritor(), -1);
   ThreadDePausa thread;
   std::thread outro([this] {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     GravarArquivo(Local() + "X.TST", "sonda");
   });
-  QElapsedTimer relogio;
-  relogio.start();
-  thread.Pausar(300, &pasta);
-  EXPECT_GE(relogio.elapsed(), 299);
+  EXPECT_FALSE(thread.Pausar(300, &pasta)) << "ended by a notice";
   outro.join();
   EXPECT_EQ(Nomes(pasta.Arquivos({"*.TST"}).front()), QStringList{"X.TST"});
+}
+
+// A thread over the folder as the request threads run: each pass takes (deletes) the "*.LCK" files
+// no writer holds and answers whether it passed one over. Its pauses last an hour, so what it takes
+// while the test waits it takes on a notice.
+class ThreadDePedidos final : public TThread {
+ public:
+  explicit ThreadDePedidos(PastaVigiada& pasta) : pasta_(pasta) {}
+  ~ThreadDePedidos() override {
+    Terminate();
+    WaitFor();
+  }
+  std::atomic<int> tomados{0};
+
+ protected:
+  void Execute() override {
+    RepetirAteTerminar(3600000, pasta_, [this] {
+      const QStringList arquivos = pasta_.Arquivos({"*.LCK"}).front();
+      const std::vector<bool> emEscrita = ArquivosEmEscrita(arquivos);
+      bool restou = false;
+      for (qsizetype i = 0; i < arquivos.size(); ++i) {
+        if (emEscrita[static_cast<size_t>(i)]) {
+          restou = true;
+        } else if (QFile::remove(arquivos[i])) {
+          ++tomados;
+        }
+      }
+      return restou;
+    });
+  }
+
+ private:
+  PastaVigiada& pasta_;
+};
+
+class PedidosNaPasta : public PastaVigiadaTeste {
+ protected:
+  // Waits (up to 10 s, which only a thread asleep for its hour reaches) for `n` files taken.
+  bool Tomados(ThreadDePedidos& thread, int n) {
+    QElapsedTimer relogio;
+    relogio.start();
+    while (thread.tomados < n && relogio.elapsed() < 10000) QThread::msleep(2);
+    return thread.tomados == n;
+  }
+};
+
+TEST_F(PedidosNaPasta, AnIdleThreadTakesARequestAsItArrivesAndAHeldOneWhenItsWriterClosesIt) {
+  PastaVigiada pasta(kPasta);
+  pasta.PausaOciosaMs = 3600000;
+  ThreadDePedidos thread(pasta);
+  GravarArquivo(Local() + "primeiro.LCK", "1");
+  thread.Start();
+  ASSERT_TRUE(Tomados(thread, 1));  // taken by the first pass; the thread sleeps from then on
+  GravarArquivo(Local() + "a.LCK", "1");
+  EXPECT_TRUE(Tomados(thread, 2)) << "the idle thread did not wake for a new request";
+
+  QFile escritor(Local() + "b.LCK");
+  ASSERT_TRUE(escritor.open(QIODevice::WriteOnly));
+  escritor.write("1 05");
+  escritor.flush();
+  QThread::msleep(300);  // time for the pass its making woke, which passes it over
+  EXPECT_EQ(thread.tomados, 2);
+  EXPECT_TRUE(QFile::exists(Local() + "b.LCK"));
+  escritor.write(" 0000000012\r\n");
+  escritor.close();
+  EXPECT_TRUE(Tomados(thread, 3)) << "the held request was not taken when its writer closed it";
+}
+
+TEST_F(PedidosNaPasta, OnAFolderThatCannotBeWatchedARequestWaitsForThePause) {
+  PastaVigiada pasta(kPasta, false);
+  pasta.PausaOciosaMs = 0;  // never used there: the pauses keep their length
+  ThreadDePedidos thread(pasta);
+  GravarArquivo(Local() + "primeiro.LCK", "1");
+  thread.Start();
+  ASSERT_TRUE(Tomados(thread, 1));
+  GravarArquivo(Local() + "a.LCK", "1");
+  QThread::msleep(300);  // time for a pause that ended on the notice to have ended
+  EXPECT_EQ(thread.tomados, 1);
+  EXPECT_TRUE(QFile::exists(Local() + "a.LCK"));
 }
 
 TEST_F(PastaVigiadaTeste, StopCutsAWatchingPauseShort) {

@@ -585,4 +585,21 @@ TEST_F(ThreadImpressao, ANameWithLineBreaksCannotForgeALogLine) {
                                        mostrado + "."});
 }
 
+// On a watched folder an idle print thread sleeps until a request comes, and takes it then: with an
+// idle pause of an hour, a request dropped while it sleeps is handled long before.
+TEST_F(ThreadImpressao, AnIdleThreadTakesARequestAsItArrives) {
+  Thread().Pasta().PausaOciosaMs = 3600000;
+  Soltar("A.PRN", "4|2024/03/05|30|5|9|");
+  Thread().Start();
+  QElapsedTimer relogio;
+  relogio.start();
+  while (Arquivos().contains("A.PRN") && relogio.elapsed() < 10000) QThread::msleep(5);
+  ASSERT_FALSE(Arquivos().contains("A.PRN"));  // the first pass took it; the thread sleeps now
+  Soltar("B.PRN", "3|2024/03/05|12|7|3|4|");
+  relogio.restart();
+  while (Arquivos().contains("B.PRN") && relogio.elapsed() < 10000) QThread::msleep(5);
+  EXPECT_FALSE(Arquivos().contains("B.PRN")) << "the sleeping thread did not wake for the request";
+  EXPECT_EQ(operacoes.Chamadas(), (QStringList{"Cartao 2024/03/05|30|5|9", "Mesa 2024/03/05|12|7|3|4"}));
+}
+
 }  // namespace

@@ -169,6 +169,19 @@ TEST_F(ThreadTravamento, FailureOfOneRequestEndsOnlyThatRequest) {
   EXPECT_FALSE(MesaLivre(12));
 }
 
+// On a watched folder an idle lock thread sleeps until a request comes (here for up to an hour), and
+// answers it then.
+TEST_F(ThreadTravamento, AnIdleThreadAnswersALockAsItArrives) {
+  thread = std::make_unique<TThreadTravamento>(kPastaRequisicoes, *md, kChaveTeste);
+  thread->Pasta().PausaOciosaMs = 3600000;
+  Soltar("a.LCK", "1 05 0000000012 1 003\r\n");
+  thread->Start();
+  EXPECT_EQ(Esperar("A.RET"), Bytes("1|05|0000000012|1|003|"));  // the first pass; it sleeps now
+  Soltar("b.LCK", "2 05 0000000012 1 003\r\n");
+  EXPECT_EQ(Esperar("B.RET"), Bytes("2|05|0000000012|1|003|")) << "the sleeping thread did not wake";
+  EXPECT_TRUE(MesaLivre(12));
+}
+
 }  // namespace
 
 namespace {
