@@ -18,19 +18,10 @@
 #include <vector>
 
 #include "maquina.h"
+#include "percentis.h"
 #include "programa_instalado.h"
 
 namespace {
-
-struct Percentis {
-  double mediana, p99;
-};
-
-Percentis Calcular(std::vector<double> ms) {
-  std::sort(ms.begin(), ms.end());
-  const auto em = [&](double q) { return ms[std::min(ms.size() - 1, size_t(q * double(ms.size())))]; };
-  return {em(0.5), em(0.99)};
-}
 
 // Drops `conteudo` as `nome` at a random moment of the next 600 ms and answers the milliseconds from
 // its appearance until `pronto` holds (-1 after 20 s).

@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
   thread.Terminate();
   thread.WaitFor();
   Relatar("appearance to final reply name, through the lock thread", latencia);
-  std::printf("(the lock thread pauses 50 ms after each pass: about 25 ms of the latency is that pause)\n");
+  std::printf("(on a watched folder the request's arrival ends the lock thread's pause: the rest is its handling)\n");
   md.FinalizarTransacoesDoPool();
   return 0;
 }

@@ -30,6 +30,7 @@
 #include "data/consulta.h"
 #include "data/firebird.h"
 #include "maquina.h"
+#include "percentis.h"
 #include "programa_instalado.h"
 #include "support/servidor_tcp_teste.h"
 
@@ -43,16 +44,6 @@ const char* const kNomes[kFases] = {"print thread idle", "print thread busy", "d
 const char* const kPortaBar = R"(C:\QuorinWin\Impressoras\bar.txt)";
 const char* const kPortaMorta = R"(C:\QuorinWin\SemImpressora\bar.txt)";
 const char* const kPortaServidorMudo = R"(\\127.0.0.2\BAR)";
-
-struct Percentis {
-  double mediana, p99;
-};
-
-Percentis Calcular(std::vector<double> ms) {
-  std::sort(ms.begin(), ms.end());
-  const auto em = [&](double q) { return ms[std::min(ms.size() - 1, size_t(q * double(ms.size())))]; };
-  return {em(0.5), em(0.99)};
-}
 
 }  // namespace
 

@@ -1,41 +1,26 @@
 // The request folder as whoever may write into it leaves it: links, named pipes, names that spell
 // Windows paths out of the folder, stale temporary reply names, requests of gigabytes.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QFileInfo>
 
-#include <chrono>
 #include <functional>
-#include <future>
 
 #include "service/thread_teste.h"
 #include "service/thread_travamento.h"
 #include "service/travamento.h"
 #include "service/travamento_teste.h"
+#include "support/cano_teste.h"
 
 namespace {
 
 class PastaHostil : public Travamentos {
  protected:
-  // Runs a pass; false when it did not end within 10 s (a reader held by a named pipe), after which
-  // the pipes are opened for writing and closed to let it go.
-  bool Passar(const std::function<void()>& passada) {
-    auto feita = std::async(std::launch::async, passada);
-    const bool acabou = feita.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
-    for (const QString& cano : canos_) {
-      const int fd = ::open(QFile::encodeName(cano).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-      if (fd >= 0) ::close(fd);
-    }
-    feita.get();
-    return acabou;
-  }
+  // Runs a pass; false when a named pipe held it.
+  bool Passar(const std::function<void()>& passada) { return AcabouSemSerSegurado(passada, canos_); }
   bool PassarTravamento() {
     return Passar([this] { TThreadTravamento(kPastaRequisicoes, *md, kChaveTeste).Passada(); });
   }
   void Cano(const QString& caminho) {
-    ASSERT_EQ(::mkfifo(QFile::encodeName(caminho).constData(), 0666), 0);
+    ASSERT_TRUE(CriarCano(caminho));
     canos_ << caminho;
   }
   void Ligacao(const QString& nome, const QString& alvo) { ASSERT_TRUE(QFile::link(alvo, Caminho(nome))); }

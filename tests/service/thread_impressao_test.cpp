@@ -1,9 +1,5 @@
 #include "service/thread_impressao.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -27,6 +23,7 @@
 #include "platform/win1252.h"
 #include "service/operacoes_impressao.h"
 #include "support/arquivos_teste.h"
+#include "support/cano_teste.h"
 #include "support/dialogos_gravados.h"
 #include "support/janela_gravada.h"
 #include "support/limite_teste.h"
@@ -482,22 +479,12 @@ TEST_F(ThreadImpressao, TheRunningThreadTakesRequestsAndStopsWhenTold) {
 }
 
 // Entries of the request folder that are no ordinary files of it, planted by whoever may write
-// there. `Passar` runs a pass and answers false when it did not end within 10 s (a reader held by a
-// named pipe), after which the pipes are opened for writing and closed to let it go.
+// there. `Passar` runs a pass and answers false when a named pipe held it.
 class EntradasHostis : public ThreadImpressao {
  protected:
-  bool Passar(const std::function<void()>& passada) {
-    auto feita = std::async(std::launch::async, passada);
-    const bool acabou = feita.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
-    for (const QString& cano : canos_) {
-      const int fd = ::open(QFile::encodeName(cano).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-      if (fd >= 0) ::close(fd);
-    }
-    feita.get();
-    return acabou;
-  }
+  bool Passar(const std::function<void()>& passada) { return AcabouSemSerSegurado(passada, canos_); }
   void Cano(const QString& caminho) {
-    ASSERT_EQ(::mkfifo(QFile::encodeName(caminho).constData(), 0666), 0);
+    ASSERT_TRUE(CriarCano(caminho));
     canos_ << caminho;
   }
   void Ligacao(const QString& nome, const QString& alvo) { ASSERT_TRUE(QFile::link(alvo, requisicoes + nome)); }
