@@ -103,7 +103,7 @@ TEST_F(PastaVigiadaTeste, ANoticeOfTheThreadsFilesEndsThePauseAtOnce) {
   GravarArquivo(Local() + "X.TST", "sonda");
   QElapsedTimer relogio;
   relogio.start();
-  while (!acabou && relogio.elapsed() < 10000) QThread::msleep(5);
+  while (!acabou && relogio.elapsed() < kLimiteTravamentoMs) QThread::msleep(5);
   EXPECT_TRUE(acabou) << "the pause went on after the probe came";
   thread.Terminate();
   pausa.join();
@@ -160,11 +160,11 @@ class ThreadDePedidos final : public TThread {
 
 class PedidosNaPasta : public PastaVigiadaTeste {
  protected:
-  // Waits (up to 10 s, which only a thread asleep for its hour reaches) for `n` files taken.
+  // Waits (up to a limit only a thread asleep for its hour reaches) for `n` files taken.
   bool Tomados(ThreadDePedidos& thread, int n) {
     QElapsedTimer relogio;
     relogio.start();
-    while (thread.tomados < n && relogio.elapsed() < 10000) QThread::msleep(2);
+    while (thread.tomados < n && relogio.elapsed() < kLimiteTravamentoMs) QThread::msleep(2);
     return thread.tomados == n;
   }
 };

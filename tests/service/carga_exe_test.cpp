@@ -238,6 +238,10 @@ class Carga : public ProgramaReal {
     return Contar("select count(*) from CADMESA where MES_DESCRICAO = '" + descricao + "'");
   }
 
+  // The main-log line of a print request held by its writer for more than 15 s.
+  inline static const QString kPassadaPorCima = QString::fromUtf8(
+      "TThreadImpressao - Arquivo: K.PRN Erro: em uso por outro programa há mais de 15 segundos");
+
   // The point of sale finishes the request K.PRN a killed copy held; the next copy starts and
   // handles it, without leaving it as failed.
   void AcabarERetomar(QFile& escrita, const QByteArray& resto) {
@@ -250,7 +254,7 @@ class Carga : public ProgramaReal {
     while (QFile::exists(requisicoes + "K.PRN") && relogio.elapsed() < 30000) QThread::msleep(50);
     EXPECT_FALSE(QFile::exists(requisicoes + "K.PRN")) << "the request left behind is not handled";
     EXPECT_FALSE(QFile::exists(requisicoes + "K.err"));
-    EXPECT_EQ(Log().count("Arquivo = K.PRN"), 2) << "taken once by each copy";
+    EXPECT_EQ(Log().count("Arquivo = K.PRN"), 1) << "taken once, by the next copy: the killed one passed it over";
   }
 
   QStringList RestoNaPasta() const { return QDir(requisicoes).entryList(QDir::Files, QDir::Name); }
@@ -376,17 +380,16 @@ TEST_F(Carga, KilledCopyLeavesNoUncommittedWorkAndTheNextCopyLocksAgain) {
               Bytes("05|" + m + "|1|003|"));
   }
   ASSERT_FALSE(MesasLivres(kMesas)) << "the locks do not hold";
-  // A table pre-bill caught in the middle: taken by the print thread while the point of sale still
-  // writes it.
+  // A table pre-bill caught in the middle: the point of sale still writes it when the copy dies.
   QFile escrita(requisicoes + "K.PRN");
   ASSERT_TRUE(escrita.open(QIODevice::WriteOnly));
   escrita.write("3|2024/03/05|1001|");
   escrita.flush();
   QElapsedTimer relogio;
   relogio.start();
-  while (!Log().contains("Arquivo = K.PRN") && relogio.elapsed() < 20000) QThread::msleep(20);
-  ASSERT_TRUE(Log().contains("Arquivo = K.PRN")) << "the print thread did not take the request";
-  QThread::msleep(300);
+  // The print thread passes it over while it is held, and says so once it has been held 15 s.
+  while (!Log().contains(kPassadaPorCima) && relogio.elapsed() < kLimiteTravamentoMs) QThread::msleep(50);
+  ASSERT_TRUE(Log().contains(kPassadaPorCima)) << "the print thread did not see the held request";
 
   ASSERT_EQ(::kill(static_cast<pid_t>(processo.processId()), SIGKILL), 0);
   ASSERT_TRUE(processo.waitForFinished(30000));
@@ -431,9 +434,9 @@ TEST_F(Carga, KilledCopyLeavesItsHeldProductionRequestToTheNextWhichPrintsOnlyWh
   escrita.write("2|2024/03/05|1001|");
   escrita.flush();
   relogio.restart();
-  while (!Log().contains("Arquivo = K.PRN") && relogio.elapsed() < 20000) QThread::msleep(20);
-  ASSERT_TRUE(Log().contains("Arquivo = K.PRN")) << "the print thread did not take the request";
-  QThread::msleep(300);
+  // The print thread passes it over while it is held, and says so once it has been held 15 s.
+  while (!Log().contains(kPassadaPorCima) && relogio.elapsed() < kLimiteTravamentoMs) QThread::msleep(50);
+  ASSERT_TRUE(Log().contains(kPassadaPorCima)) << "the print thread did not see the held request";
   ASSERT_EQ(::kill(static_cast<pid_t>(processo.processId()), SIGKILL), 0);
   ASSERT_TRUE(processo.waitForFinished(30000));
   EXPECT_TRUE(QFile::exists(requisicoes + "K.PRN")) << "the request the killed copy held is lost";

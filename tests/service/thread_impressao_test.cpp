@@ -327,7 +327,7 @@ TEST_F(ThreadImpressao, ARequestHeldByItsWriterIsPassedOverUntilItIsLetGo) {
     esperadas << QString("Mesa 2024/03/05|%1|7|3|4").arg(20 + i);
     // A pass that waits on the held request does not end while it is held.
     auto passada = std::async(std::launch::async, [this] { Thread().Passada(); });
-    const bool acabou = passada.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    const bool acabou = passada.wait_for(std::chrono::milliseconds(kLimiteTravamentoMs)) == std::future_status::ready;
     if (!acabou) escritor.close();
     passada.get();
     ASSERT_TRUE(acabou) << "the pass waited on the held request";
@@ -580,11 +580,11 @@ TEST_F(ThreadImpressao, AnIdleThreadTakesARequestAsItArrives) {
   Thread().Start();
   QElapsedTimer relogio;
   relogio.start();
-  while (Arquivos().contains("A.PRN") && relogio.elapsed() < 10000) QThread::msleep(5);
+  while (Arquivos().contains("A.PRN") && relogio.elapsed() < kLimiteTravamentoMs) QThread::msleep(5);
   ASSERT_FALSE(Arquivos().contains("A.PRN"));  // the first pass took it; the thread sleeps now
   Soltar("B.PRN", "3|2024/03/05|12|7|3|4|");
   relogio.restart();
-  while (Arquivos().contains("B.PRN") && relogio.elapsed() < 10000) QThread::msleep(5);
+  while (Arquivos().contains("B.PRN") && relogio.elapsed() < kLimiteTravamentoMs) QThread::msleep(5);
   EXPECT_FALSE(Arquivos().contains("B.PRN")) << "the sleeping thread did not wake for the request";
   EXPECT_EQ(operacoes.Chamadas(), (QStringList{"Cartao 2024/03/05|30|5|9", "Mesa 2024/03/05|12|7|3|4"}));
 }
