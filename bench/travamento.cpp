@@ -65,8 +65,10 @@ int main(int argc, char** argv) {
   const QString pasta = CaminhoLocal(kPasta);
   QDir().mkpath(pasta);
 
-  // The handling alone: each request handled at once under the data module's lock.
-  std::vector<double> travar, destravar;
+  // The handling alone: each request handled at once under the data module's lock. In the same
+  // rounds, for comparison, the database's part of each alone: a pooled transaction takes the
+  // table's lock statement, and its commit is the unlock.
+  std::vector<double> travar, destravar, bancoTravar, bancoDestravar;
   QElapsedTimer relogio;
   for (int rodada = 0; rodada < kRodadasDiretas; ++rodada) {
     for (int operacao : {1, 2}) {
@@ -82,23 +84,21 @@ int main(int argc, char** argv) {
         QFile::remove(pasta + QString("M%1.RET").arg(mesa));
       }
     }
-  }
-  Relatar("handling alone, lock (file read, statement, reply)", travar);
-  Relatar("handling alone, unlock (file read, commit, reply)", destravar);
-
-  // For comparison, the database's part alone: a pooled transaction locks a table and commits.
-  std::vector<double> soBanco;
-  for (int rodada = 0; rodada < kRodadasDiretas; ++rodada) {
     for (int mesa = 1; mesa <= kMesas; ++mesa) {
       relogio.start();
       const int slot = md.CriarTransacao();
       md.ExecutarSQL(InstrucaoTravamento("M", 1, mesa), 1, static_cast<quint8>(slot + 10));
+      bancoTravar.push_back(double(relogio.nsecsElapsed()) / 1000.0);
+      relogio.start();
       md.ConfirmarTransacao(static_cast<quint8>(slot + 10));
       md.LiberarTransacao(slot);
-      soBanco.push_back(double(relogio.nsecsElapsed()) / 1000.0);
+      bancoDestravar.push_back(double(relogio.nsecsElapsed()) / 1000.0);
     }
   }
-  Relatar("database alone, lock statement and commit", soBanco);
+  Relatar("handling alone, lock (file read, statement, reply)", travar);
+  Relatar("database alone, lock (pooled transaction, statement)", bancoTravar);
+  Relatar("handling alone, unlock (file read, commit, reply)", destravar);
+  Relatar("database alone, unlock (commit, transaction back)", bancoDestravar);
 
   // The look at the open files that each pass with requests makes before handling them.
   std::vector<double> emUso;
@@ -113,6 +113,7 @@ int main(int argc, char** argv) {
 
   // Through the running thread, one request at a time.
   std::vector<double> latencia;
+  int perdidas = 0;  // replies that did not come within 5 s: counted apart, not as samples
   TThreadTravamento thread(kPasta, md, QStringLiteral("chave"));
   thread.Start();
   for (int rodada = 0; rodada < kRodadasThread; ++rodada) {
@@ -126,14 +127,18 @@ int main(int argc, char** argv) {
         relogio.start();
         QFile::rename(temporario, pasta + QString("t%1.LCK").arg(mesa));  // the request appears whole
         while (!QFile::exists(resposta) && relogio.elapsed() < 5000) QThread::usleep(100);
-        latencia.push_back(double(relogio.nsecsElapsed()) / 1000.0);
+        if (QFile::exists(resposta))
+          latencia.push_back(double(relogio.nsecsElapsed()) / 1000.0);
+        else
+          ++perdidas;
         QFile::remove(resposta);
       }
     }
   }
   thread.Terminate();
   thread.WaitFor();
-  Relatar("appearance to final reply name, through the lock thread", latencia);
+  if (!latencia.empty()) Relatar("appearance to final reply name, through the lock thread", latencia);
+  std::printf("replies lost (none within 5 s): %d of %d requests\n", perdidas, perdidas + int(latencia.size()));
   std::printf("(on a watched folder the request's arrival ends the lock thread's pause: the rest is its handling)\n");
   md.FinalizarTransacoesDoPool();
   return 0;

@@ -143,8 +143,10 @@ int main(int argc, char** argv) {
           if (imprimindo) Repor(true);
           QThread::usleep(200);
         }
-        if (!QFile::exists(resposta)) ++semResposta;
-        latencias[fase].push_back(double(relogio.nsecsElapsed()) / 1e6);
+        if (!QFile::exists(resposta))
+          ++semResposta;  // counted apart, not as a sample
+        else
+          latencias[fase].push_back(double(relogio.nsecsElapsed()) / 1e6);
         QFile::remove(resposta);
       }
     }

@@ -71,7 +71,9 @@ TEST_F(Arquivos, ApagarArquivosDeletesOnlyTheOrdinaryFilesOfTheMask) {
   ApagarArquivos("C:\\quorinwin\\Arquivos\\*.LCK");
   EXPECT_EQ(QDir(pastaArquivos).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
             QStringList({".oculto.lck", "3.RET", "pasta.LCK"}));
-  ApagarArquivos("C:\\QuorinWin\\NaoExiste\\*.LCK");
+  // A folder that is not there is left so.
+  EXPECT_NO_THROW(ApagarArquivos("C:\\QuorinWin\\NaoExiste\\*.LCK"));
+  EXPECT_FALSE(QFileInfo::exists(pasta.Raiz() + "/c/QuorinWin/NaoExiste"));
 }
 
 TEST_F(Arquivos, ArquivoEmUso) {

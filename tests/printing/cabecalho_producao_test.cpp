@@ -116,9 +116,11 @@ TEST_F(CabecalhoProducao, CounterSaleWithCustomerAndTakeAway) {
 TEST_F(CabecalhoProducao, EveryLineStartsExpandedWhenThePrinterAsks) {
   imp.ExpandLinha = "S";
   Pedido({{"VBA_CTRLALEAT", Decimal{57, 0}}});
+  // Written out here, not through the fixture's helpers: ESC W1 in front of every line.
+  const QString x = kEsc + "W1";
   EXPECT_EQ(Imprimir(" BAR ", 0, 0, true),
-            QStringList({imp.AExpandido, L("          BAR"), N("BALCAO: 57"), L("<DT>"), L("QTD PRODUTO"), Tracos()}));
-  EXPECT_EQ(N("X"), kEsc + "W1" + kEsc + "EX" + kEsc + "F");
+            QStringList({x, x + "          BAR", x + kEsc + "EBALCAO: 57" + kEsc + "F", x + "<DT>", x + "QTD PRODUTO",
+                         x + QString(24, '-')}));
 }
 
 TEST_F(CabecalhoProducao, PrintControlNumberGoesInBoldAndTheOrdersControlToTheEnd) {

@@ -188,8 +188,16 @@ TEST_F(CardPreBill, CardWithoutOneOpenSaleFails) {
 
 TEST_F(CardPreBill, CardWithSeveralOpenSalesFails) {
   EXPECT_FALSE(Imprimir(1, "103"));
+  // Both sales of the card, in the order the server gives them (the query names none).
   const QString motivo = "Mais de uma venda de cartão aberta para o cartão 103 em 05/03/2024: ";
-  FalhaEsperada(MainLog().contains(motivo + "51,50") ? motivo + "51,50" : motivo + "50,51");
+  const QString log = MainLog();
+  const qsizetype inicio = log.indexOf(motivo);
+  ASSERT_GE(inicio, 0) << log.toStdString();
+  const QString lista = log.mid(inicio + motivo.size()).section("\r\n", 0, 0);
+  QStringList vendas = lista.split(',');
+  vendas.sort();
+  EXPECT_EQ(vendas, QStringList({"50", "51"}));
+  FalhaEsperada(motivo + lista);
 }
 
 TEST_F(CardPreBill, DateThatIsNoDateFails) {

@@ -393,11 +393,15 @@ TEST_F(TicketProducao, ErrorWhileWritingIsER008WithoutTailOrMarking) {
   EXPECT_TRUE(r.Falhou);
   EXPECT_TRUE(r.ItensImpressos.isEmpty());
   EXPECT_IMPRESSO(Impresso(porta), kExpOn + "\r\nCOZINHA GAR 3\r\n  1 X-BURGER");
-  // The look-up's error message in both lines.
+  // The look-up logs its failure with its statement and leaves its result closed; reading the
+  // result then raises, and that message goes into both lines.
+  const QString log = LinhasDoLog().join("\n");
+  EXPECT_TRUE(log.contains("Erro ao executar a função Consultar. Msg: Dynamic SQL Error")) << log.toStdString();
+  EXPECT_TRUE(log.contains("FROM     CADCOMPOSICAOOPERACAO")) << log.toStdString();
   const QStringList er008 = LinhasDoLog().filter("[ER008] ImprimeItensPorDepto - Exception: ");
   ASSERT_EQ(er008.size(), 1);
   const QString mensagem = er008[0].mid(er008[0].indexOf(": ") + 2);
-  EXPECT_FALSE(mensagem.isEmpty());
+  EXPECT_EQ(mensagem, "Cannot perform this operation on a closed dataset");
   EXPECT_EQ(janela.Memo(), QStringList{QString::fromUtf8("Problema na impressão da produção. [ER008] ") + mensagem + "."});
   EXPECT_EQ(VendaImpressos(), "");
 }

@@ -192,10 +192,14 @@ class PortasEscutadas {
 
 const QStringList kDepartamentos{"cozinha", "bar", "expedicao"};
 
+// How long the whole load may take: what only a hang reaches, even on a slow machine or in a
+// sanitizer build.
+constexpr int kLimiteCargaMs = 8 * kLimiteTravamentoMs;
+
 class Carga : public ProgramaReal {
  protected:
   // Steps every 50 ms until the handhelds are done (at most `limite` ms).
-  void Trabalhar(Garcons& garcons, int limite = 90000) {
+  void Trabalhar(Garcons& garcons, int limite = kLimiteCargaMs) {
     QElapsedTimer relogio;
     relogio.start();
     while (!garcons.Terminou() && relogio.elapsed() < limite) {
@@ -223,12 +227,12 @@ class Carga : public ProgramaReal {
     }
   }
 
-  // Waits (up to 30 s) until the server has let go of what a dead copy held.
+  // Waits (within a limit only a hang reaches) until the server has let go of what a dead copy held.
   bool EsperarMesasLivres(int mesas) {
     QElapsedTimer relogio;
     relogio.start();
     while (!MesasLivres(mesas)) {
-      if (relogio.elapsed() > 30000) return false;
+      if (relogio.elapsed() > kLimiteTravamentoMs) return false;
       QThread::msleep(200);
     }
     return true;
@@ -251,7 +255,7 @@ class Carga : public ProgramaReal {
     EsperarPronto();
     QElapsedTimer relogio;
     relogio.start();
-    while (QFile::exists(requisicoes + "K.PRN") && relogio.elapsed() < 30000) QThread::msleep(50);
+    while (QFile::exists(requisicoes + "K.PRN") && relogio.elapsed() < kLimiteTravamentoMs) QThread::msleep(50);
     EXPECT_FALSE(QFile::exists(requisicoes + "K.PRN")) << "the request left behind is not handled";
     EXPECT_FALSE(QFile::exists(requisicoes + "K.err"));
     EXPECT_EQ(Log().count("Arquivo = K.PRN"), 1) << "taken once, by the next copy: the killed one passed it over";
@@ -324,7 +328,7 @@ TEST_F(Carga, PrintRequestsOfEveryKindAreEachHandledOnceWhileTheLocksAreAnswered
 
   QElapsedTimer relogio;
   relogio.start();
-  while (!QDir(requisicoes).entryList({"*.PRN"}, QDir::Files).isEmpty() && relogio.elapsed() < 100000) QThread::msleep(100);
+  while (!QDir(requisicoes).entryList({"*.PRN"}, QDir::Files).isEmpty() && relogio.elapsed() < kLimiteCargaMs) QThread::msleep(100);
   ASSERT_EQ(QDir(requisicoes).entryList({"*.PRN"}, QDir::Files), QStringList())
       << "print requests not handled; the log ends with:\n" << Log().right(3000).toStdString();
 
@@ -392,7 +396,7 @@ TEST_F(Carga, KilledCopyLeavesNoUncommittedWorkAndTheNextCopyLocksAgain) {
   ASSERT_TRUE(Log().contains(kPassadaPorCima)) << "the print thread did not see the held request";
 
   ASSERT_EQ(::kill(static_cast<pid_t>(processo.processId()), SIGKILL), 0);
-  ASSERT_TRUE(processo.waitForFinished(30000));
+  ASSERT_TRUE(processo.waitForFinished(kLimiteTravamentoMs));
   EXPECT_EQ(processo.exitStatus(), QProcess::CrashExit);
 
   ASSERT_TRUE(EsperarMesasLivres(kMesas)) << "the server kept the killed copy's locks";
@@ -421,7 +425,7 @@ TEST_F(Carga, KilledCopyLeavesItsHeldProductionRequestToTheNextWhichPrintsOnlyWh
   GravarArquivo(requisicoes + "A.PRN", "2|2024/03/05|1001|1,2,|N|S|");
   QElapsedTimer relogio;
   relogio.start();
-  while (QFile::exists(requisicoes + "A.PRN") && relogio.elapsed() < 30000) QThread::msleep(50);
+  while (QFile::exists(requisicoes + "A.PRN") && relogio.elapsed() < kLimiteTravamentoMs) QThread::msleep(50);
   ASSERT_FALSE(QFile::exists(requisicoes + "A.PRN")) << Log().right(3000).toStdString();
   ASSERT_EQ(Contar("select count(*) from VENDAITEM where VEN_CONTROLE = 1001 and VIT_NUMLANCTO in (1, 2) and VIT_IMPR = 'S'"), 2);
   const QString cozinhaAntes = portas.Recebido("cozinha");
@@ -438,7 +442,7 @@ TEST_F(Carga, KilledCopyLeavesItsHeldProductionRequestToTheNextWhichPrintsOnlyWh
   while (!Log().contains(kPassadaPorCima) && relogio.elapsed() < kLimiteTravamentoMs) QThread::msleep(50);
   ASSERT_TRUE(Log().contains(kPassadaPorCima)) << "the print thread did not see the held request";
   ASSERT_EQ(::kill(static_cast<pid_t>(processo.processId()), SIGKILL), 0);
-  ASSERT_TRUE(processo.waitForFinished(30000));
+  ASSERT_TRUE(processo.waitForFinished(kLimiteTravamentoMs));
   EXPECT_TRUE(QFile::exists(requisicoes + "K.PRN")) << "the request the killed copy held is lost";
   EXPECT_EQ(portas.Recebido("cozinha"), cozinhaAntes) << "the killed copy printed the held request";
 
@@ -468,7 +472,7 @@ TEST_F(Carga, ServerGoneTakesTheRestartPathAndTheNextCopyFindsTheCommittedWork) 
   for (int i = 0; i < 6; ++i)
     GravarArquivo(requisicoes + QString("F%1.PRN").arg(i), i % 2 == 0 ? "3|2024/03/05|1001|5|3|2|" : "4|2024/03/05|101|1||");
   Trabalhar(antes, 10000);
-  ASSERT_TRUE(processo.waitForFinished(30000)) << "the program did not end after losing its server";
+  ASSERT_TRUE(processo.waitForFinished(kLimiteTravamentoMs)) << "the program did not end after losing its server";
   EXPECT_EQ(processo.exitStatus(), QProcess::NormalExit);
   EXPECT_TRUE(QFile::exists(reiniciado)) << "the restart script did not run";
   const QString log = Log();
@@ -482,7 +486,7 @@ TEST_F(Carga, ServerGoneTakesTheRestartPathAndTheNextCopyFindsTheCommittedWork) 
   EXPECT_TRUE(EsperarMesasLivres(kMesas)) << "the server kept the dead copy's locks";
   QElapsedTimer relogio;
   relogio.start();
-  while (!QDir(requisicoes).entryList({"*.PRN"}, QDir::Files).isEmpty() && relogio.elapsed() < 60000) QThread::msleep(100);
+  while (!QDir(requisicoes).entryList({"*.PRN"}, QDir::Files).isEmpty() && relogio.elapsed() < kLimiteCargaMs) QThread::msleep(100);
   EXPECT_EQ(QDir(requisicoes).entryList({"*.PRN", "*.err"}, QDir::Files), QStringList())
       << "pre-bills asked for while the server was gone are lost or failed";
   EXPECT_FALSE(LerArquivo(impressoras + "caixa.txt").isEmpty()) << "no pre-bill on the receipt printer's port";

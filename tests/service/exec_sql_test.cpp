@@ -181,7 +181,7 @@ TEST_F(ExecSQL, RequestsThatComeToNothingAreDeletedWithoutReply) {
        {"Apagou arquivo = Sim", "Abriu arquivo", "sSQL = " + kAtualizaMesa20,
         "iPocket = 0 | (Mesa/Cartao) = 12 | iTipoVend = 3 | iControle = 12"}},
       {"05 00000000xx 0 003 abc",
-       {"Apagou arquivo = Sim", "Abriu arquivo", "sSQL = " + Descriptografar("ab", kChaveTeste),
+       {"Apagou arquivo = Sim", "Abriu arquivo", "sSQL = " + QString(QChar(0x1E)) + QChar(0xFA),  // 'a' - 'C', 'b' - 'h' (0xFA: "ú")
         "iPocket = 5 | (Mesa/Cartao) = 0 | iTipoVend = 3 | iControle = 0"}},
       {"0", {"Apagou arquivo = Sim", "Abriu arquivo", "sSQL = ",
              "iPocket = 0 | (Mesa/Cartao) = 0 | iTipoVend = 3 | iControle = 0"}},

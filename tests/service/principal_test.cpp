@@ -165,7 +165,15 @@ TEST_F(JanelaPrincipalTeste, LinesForAWindowThatIsGoneAreDropped) {
   }
   ::GravaLogMemo("sem janela");
   ::GravaLogAux("sem janela");
+  // The next window gets none of them: the line sent to the first one goes with it, and nothing is
+  // kept for a window that is not there.
+  TfrmPrincipal seguinte;
+  seguinte.GravaLogMemo("seguinte");
   ProcessarEventosAte([] { return false; }, 50);
+  const QStringList linhas = seguinte.mmLogErro->toPlainText().split('\n');
+  ASSERT_EQ(linhas.size(), 1);
+  EXPECT_TRUE(linhas[0].endsWith(" - seguinte")) << linhas[0].toStdString();
+  EXPECT_TRUE(seguinte.LogAux().Linhas().isEmpty());
 }
 
 TEST_F(JanelaPrincipalTeste, TerminalLabelFromAnyThread) {
