@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "maquina.h"
-#include "data/md.h"
+#include "data/modulo/md.h"
 #include "platform/win1252.h"
 #include "support/banco_teste.h"
 

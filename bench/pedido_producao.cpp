@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "maquina.h"
-#include "data/funcoes_log.h"
-#include "data/md.h"
+#include "data/funcoes/funcoes_log.h"
+#include "data/modulo/md.h"
 #include "printing/impr_lancto.h"
-#include "printing/imprime_itens_por_depto.h"
-#include "printing/imprimir_depto.h"
+#include "printing/tickets/imprime_itens_por_depto.h"
+#include "printing/tickets/imprimir_depto.h"
 #include "support/arquivos_teste.h"
 #include "support/banco_teste.h"
 

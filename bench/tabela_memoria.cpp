@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "maquina.h"
-#include "data/tabela_memoria.h"
-#include "data/tabelas_impressao.h"
+#include "data/tabelas/tabela_memoria.h"
+#include "data/tabelas/tabelas_impressao.h"
 
 namespace {
 

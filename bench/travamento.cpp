@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "maquina.h"
-#include "data/funcoes_log.h"
-#include "data/md.h"
+#include "data/funcoes/funcoes_log.h"
+#include "data/modulo/md.h"
 #include "platform/caminhos.h"
 #include "platform/compartilhamento.h"
-#include "service/thread_travamento.h"
-#include "service/travamento.h"
+#include "service/travamento/thread_travamento.h"
+#include "service/travamento/travamento.h"
 #include "support/arquivos_teste.h"
 #include "support/banco_teste.h"
 

@@ -27,8 +27,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "data/consulta.h"
-#include "data/firebird.h"
+#include "data/banco/consulta.h"
+#include "data/banco/firebird.h"
 #include "maquina.h"
 #include "percentis.h"
 #include "programa_instalado.h"

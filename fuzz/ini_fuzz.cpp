@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "arquivo_entrada.h"
-#include "data/funcoes_arquivo.h"
+#include "data/funcoes/funcoes_arquivo.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
   const QString caminho = GravarEntrada(QByteArray(reinterpret_cast<const char*>(dados), static_cast<qsizetype>(tamanho)), "INI");

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "service/requisicao_impressao.h"
+#include "service/impressao/requisicao_impressao.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
   const QString texto =

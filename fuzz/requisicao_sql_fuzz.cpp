@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "arquivo_entrada.h"
-#include "data/funcoes_texto.h"
-#include "service/requisicao_travamento.h"
+#include "data/funcoes/funcoes_texto.h"
+#include "service/travamento/requisicao_travamento.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
   const QString caminho = GravarEntrada(QByteArray(reinterpret_cast<const char*>(dados), static_cast<qsizetype>(tamanho)), "SQL");

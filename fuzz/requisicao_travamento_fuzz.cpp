@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "arquivo_entrada.h"
-#include "service/requisicao_travamento.h"
+#include "service/travamento/requisicao_travamento.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
   const QString caminho = GravarEntrada(QByteArray(reinterpret_cast<const char*>(dados), static_cast<qsizetype>(tamanho)), "LCK");

@@ -1,6 +1,6 @@
 #include "printing/ajuste_configuracao.h"
 
-#include "data/md.h"
+#include "data/modulo/md.h"
 
 QString ValorConfiguracao(const char* Chave) {
   return MD->cdsConfiguracoes.FieldByName(QString::fromLatin1(Chave)).AsString();

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "data/md.h"
+#include "data/modulo/md.h"
 #include "printing/memoria_requisicao.h"
 
 QString DescricaoComposicaoProducao(int COP_CODIGO) {

@@ -1,6 +1,6 @@
 #include "printing/falha_impressao.h"
 
-#include "data/funcoes_log.h"
+#include "data/funcoes/funcoes_log.h"
 #include "data/janelas.h"
 
 void GravaLogMemoFalhaImpressao(const QString& codigo, const QString& texto) {

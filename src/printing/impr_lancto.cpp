@@ -3,11 +3,11 @@
 #include <limits>
 
 #include "data/excecao.h"
-#include "data/funcoes_texto.h"
+#include "data/funcoes/funcoes_texto.h"
 #include "data/janelas.h"
-#include "data/md.h"
+#include "data/modulo/md.h"
 #include "platform/conversao_inteiro.h"
-#include "printing/carga_itens_impressao.h"
+#include "printing/carga/carga_itens_impressao.h"
 #include "printing/falha_impressao.h"
 #include "printing/leiaute_configuracao.h"
 #include "printing/lista_itens_impressao.h"

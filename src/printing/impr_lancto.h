@@ -7,8 +7,8 @@
 #include <QString>
 #include <functional>
 
-#include "printing/enviar_trp.h"
-#include "printing/imprimir_depto.h"
+#include "printing/telas/enviar_trp.h"
+#include "printing/tickets/imprimir_depto.h"
 
 // The later steps of the road, given by whoever builds the road.
 struct TEtapasImprLancto {

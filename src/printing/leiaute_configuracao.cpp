@@ -1,6 +1,6 @@
 #include "printing/leiaute_configuracao.h"
 
-#include "data/md.h"
+#include "data/modulo/md.h"
 #include "printing/memoria_requisicao.h"
 
 bool ConfiguracaoChaveValor() {

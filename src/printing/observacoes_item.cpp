@@ -1,6 +1,6 @@
 #include "printing/observacoes_item.h"
 
-#include "data/md.h"
+#include "data/modulo/md.h"
 
 QStringList ObservacoesDoItem(int VIT_NumLancto) {
   TTabelaMemoria& obs = MD->cdsImpressaoObs;

@@ -1,6 +1,6 @@
 #include "printing/sql_itens_impressao.h"
 
-#include "data/texto_sql.h"
+#include "data/banco/texto_sql.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // even a start the server refuses.
 #include <QtGlobal>
 
-#include "data/md.h"
+#include "data/modulo/md.h"
 
 class TTransacaoPool {
  public:

@@ -2,10 +2,10 @@
 #include <QApplication>
 
 #include "platform/sinal_pipe.h"
-#include "service/dialogos_qt.h"
-#include "service/programa.h"
-#include "service/sinal_termino.h"
-#include "service/sys_mensagem.h"
+#include "service/programa/dialogos_qt.h"
+#include "service/programa/programa.h"
+#include "service/programa/sinal_termino.h"
+#include "service/programa/sys_mensagem.h"
 
 int main(int argc, char* argv[]) {
   // A printer port whose reader went fails its write instead of ending the program.

@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "data/funcoes_log.h"
+#include "data/funcoes/funcoes_log.h"
 #include "platform/compartilhamento.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include "data/funcoes_log.h"
+#include "data/funcoes/funcoes_log.h"
 
 bool RequisicoesRetidas::Retirar(const QString& caminho, const QDateTime& modificacao, const QString& operacao,
                                  const std::function<bool()>& Acao, const QString& motivo) {

@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include "data/tabelas_impressao.h"
+#include "data/tabelas/tabelas_impressao.h"
 #include "printing/impr_lancto.h"
-#include "printing/saida_impressora.h"
+#include "printing/impressoras/saida_impressora.h"
 #include "support/arquivos_teste.h"
 #include "support/janela_gravada.h"
 #include "support/md_global_teste.h"

@@ -4,10 +4,10 @@
 #include <set>
 
 #include "data/excecao.h"
-#include "data/funcoes_log.h"
+#include "data/funcoes/funcoes_log.h"
 #include "printing/impr_lancto.h"
 #include "printing/lista_itens_impressao.h"
-#include "printing/regra_departamento_impressao.h"
+#include "printing/carga/regra_departamento_impressao.h"
 #include "support/janela_gravada.h"
 #include "support/md_global_teste.h"
 

@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "service/thread_teste.h"
-#include "service/thread_travamento.h"
-#include "service/travamento.h"
+#include "service/threads/thread_teste.h"
+#include "service/travamento/thread_travamento.h"
+#include "service/travamento/travamento.h"
 #include "service/travamento_teste.h"
 #include "support/cano_teste.h"
 

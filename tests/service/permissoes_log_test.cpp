@@ -8,10 +8,10 @@
 #include <QDir>
 #include <functional>
 
-#include "data/funcoes_log.h"
+#include "data/funcoes/funcoes_log.h"
 #include "platform/caminhos.h"
-#include "service/log_aux.h"
-#include "service/requisicao_travamento.h"
+#include "service/programa/log_aux.h"
+#include "service/travamento/requisicao_travamento.h"
 #include "support/arquivos_teste.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <QProcess>
 #include <ostream>
 
-#include "data/funcoes_texto.h"
+#include "data/funcoes/funcoes_texto.h"
 #include "platform/caminhos.h"
 #include "platform/win1252.h"
 #include "support/arquivos_teste.h"

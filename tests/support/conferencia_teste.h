@@ -6,10 +6,10 @@
 #include <QDir>
 #include <QStringList>
 
-#include "data/casas_decimais.h"
+#include "data/funcoes/casas_decimais.h"
 #include "platform/win1252.h"
 #include "printing/hora_impressao.h"
-#include "printing/saida_impressora.h"
+#include "printing/impressoras/saida_impressora.h"
 #include "support/arquivos_teste.h"
 #include "support/dialogos_gravados.h"
 #include "support/janela_gravada.h"

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/md.h"
+#include "data/modulo/md.h"
 
 namespace configuracao_teste {
 

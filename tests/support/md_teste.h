@@ -7,10 +7,10 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "data/funcoes_log.h"
+#include "data/funcoes/funcoes_log.h"
 #include "platform/win1252.h"
 
-#include "data/md.h"
+#include "data/modulo/md.h"
 #include "support/banco_teste.h"
 
 class MDTeste : public ::testing::Test {

@@ -13,9 +13,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "data/arquivo_ativo.h"
-#include "data/funcoes_arquivo.h"
-#include "data/funcoes_processo.h"
+#include "data/funcoes/arquivo_ativo.h"
+#include "data/funcoes/funcoes_arquivo.h"
+#include "data/funcoes/funcoes_processo.h"
 #include "platform/compartilhamento.h"
 
 int main(int argc, char* argv[]) {

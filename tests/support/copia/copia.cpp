@@ -21,7 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "service/instancia_unica.h"
+#include "service/programa/instancia_unica.h"
 
 namespace {
 

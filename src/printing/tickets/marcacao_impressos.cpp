@@ -1,0 +1,54 @@
+#include "printing/tickets/marcacao_impressos.h"
+
+#include <algorithm>
+
+#include "data/banco/data_sql.h"
+#include "data/modulo/md.h"
+#include "printing/listas_in_sql.h"
+#include "printing/sql_itens_impressao.h"
+#include "printing/transacao_pool.h"
+
+namespace {
+
+// The rows the item loading read: store 1, whatever the configured store.
+QString Loja() { return QString::number(kLojaImpressao); }
+
+}  // namespace
+
+void TMarcacaoImpressos::Venda(const QDate& CAI_DATA, int VEN_CONTROLE, const QString& Itens) {
+  Acrescentar("UPDATE VENDAITEM    SET VIT_IMPR = 'S'  WHERE LOJ_CODIGO = " + Loja() +
+                  "   AND CAI_DATA = " + DataTextoSQL(CAI_DATA.startOfDay()) +
+                  "   AND VEN_CONTROLE = " + QString::number(VEN_CONTROLE) + "   AND VIT_NUMLANCTO IN ( ",
+              Itens);
+}
+
+void TMarcacaoImpressos::PreVenda(const QString& PRV_CONTROLE, const QString& Itens) {
+  Acrescentar("UPDATE PREVENDAITEM SET PVI_IMPR = 'S' WHERE    LOJ_CODIGO    = " + Loja() + " AND " +
+                  "   PRV_CONTROLE  = " + PRV_CONTROLE + " AND " + "   PVI_NUMLANCTO IN ( ",
+              Itens);
+}
+
+void TMarcacaoImpressos::Acrescentar(const QString& inicio, const QString& itens) {
+  auto c = std::find_if(comandos_.begin(), comandos_.end(), [&](const Comando& x) { return x.inicio == inicio; });
+  if (c == comandos_.end()) c = comandos_.insert(comandos_.end(), Comando{inicio, {}, {}});
+  for (const QString& numero : itens.split(u',', Qt::SkipEmptyParts)) {
+    if (!c->vistos.contains(numero)) {
+      c->vistos.insert(numero);
+      c->itens << numero;
+    }
+  }
+}
+
+QSet<int> TMarcacaoImpressos::Gravar() const {
+  QSet<int> marcados;
+  if (comandos_.empty()) return marcados;
+  TTransacaoPool transacao;
+  for (const Comando& c : comandos_) {
+    for (const QString& lista : ListasInSQL(c.itens)) {
+      if (MD->ExecutarSQL(c.inicio + lista + ")", 0, transacao.Componente()) != 1) continue;
+      for (const QString& numero : lista.split(u',')) marcados.insert(numero.toInt());
+    }
+  }
+  MD->ConfirmarTransacao(transacao.Componente());
+  return marcados;
+}

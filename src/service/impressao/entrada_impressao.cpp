@@ -1,0 +1,182 @@
+#include "service/impressao/entrada_impressao.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <exception>
+#include <optional>
+#include <thread>
+#include <utility>
+
+#include "data/funcoes/funcoes_arquivo.h"
+#include "data/excecao.h"
+#include "data/funcoes/funcoes_log.h"
+#include "data/funcoes/funcoes_texto.h"
+#include "data/modulo/md.h"
+#include "platform/arquivo_requisicao.h"
+#include "platform/caminhos.h"
+#include "platform/compartilhamento.h"
+#include "platform/dialogos.h"
+#include "platform/espera_sem_trava.h"
+#include "platform/regional.h"
+#include "printing/falha_impressao.h"
+#include "service/impressao/operacoes_impressao.h"
+#include "service/impressao/requisicao_impressao.h"
+
+namespace {
+
+constexpr int kPausaMs = 150;
+constexpr int kSegundosEspera = 15;
+constexpr int kLeiturasComAviso = 6;
+constexpr int kLeiturasMaximas = 7;
+
+QDateTime AgoraSistema() { return QDateTime::currentDateTime(); }
+std::atomic<RelogioEntrada> relogio{&AgoraSistema};
+
+QString HoraAtual() { return FormatarDataHora(QStringLiteral("hh:nn:ss"), relogio.load()()); }
+
+// A failure of the intake with the request's file: its main-log line and its on-screen line.
+void FalhaArquivo(const QString& codigo, const QString& Arquivo, const QString& erro) {
+  const QString texto = QStringLiteral("Arquivo: ") + Arquivo + QStringLiteral(" Erro: ") + erro;
+  RegistrarFalhaImpressao(codigo, codigo + QStringLiteral(" Impressao - ") + texto, texto, std::nullopt);
+}
+
+}  // namespace
+
+void DefinirRelogioEntrada(RelogioEntrada novo) { relogio.store(novo ? novo : &AgoraSistema); }
+
+EntradaImpressao::EntradaImpressao(TMD& md, OperacoesImpressao& operacoes, std::function<bool(int)> Pausar)
+    : md_(md), operacoes_(operacoes), pausar_(std::move(Pausar)) {
+  if (!pausar_) {
+    pausar_ = [](int ms) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+      return true;
+    };
+  }
+}
+
+QString EntradaImpressao::PegarCampo(int Indice) const { return ::PegarCampo(campos_, Indice); }
+
+DesfechoImpressao EntradaImpressao::ProcessarArquivoImpressao(const QString& Pasta, const QString& Arquivo) {
+  campos_.clear();
+  modificacao_ = QDateTime();
+  // The name is the one entry it names in the folder, never read as a Windows path again.
+  QString pasta = CaminhoLocal(Pasta);
+  if (!pasta.isEmpty() && !pasta.endsWith(u'/')) pasta += u'/';
+  const QString nomeNoLog = NomeNoLog(Arquivo);
+  switch (Ler(pasta + Arquivo, nomeNoLog)) {
+    case Leitura::Adiada:
+      return DesfechoImpressao::Adiado;
+    case Leitura::Falhou:
+      return DesfechoImpressao::Falhou;
+    case Leitura::Lida:
+      break;
+  }
+  return Despachar(nomeNoLog);
+}
+
+// Waits until the request is complete and splits its text into fields. A request its writer still
+// holds is passed over at once and left for a later pass: read now, it could be half written, and
+// waited for it would hold every request behind it. An empty one is read again for 15 seconds.
+EntradaImpressao::Leitura EntradaImpressao::Ler(const QString& caminho, const QString& Arquivo) {
+  const QString inicio = HoraAtual();
+  auto passaram = [&inicio] { return DiferencaSegundos(inicio, HoraAtual()); };
+  int falhas = 0;
+  auto falhou = [&](const QString& erro) {
+    ++falhas;
+    if (falhas >= kLeiturasComAviso) FalhaArquivo(QStringLiteral("EP003"), Arquivo, erro);
+    return falhas >= kLeiturasMaximas;
+  };
+  for (;;) {
+    if (ArquivosEmEscrita({caminho}).front()) return Leitura::Adiada;
+    ArquivoRequisicao arquivo;
+    switch (arquivo.Abrir(caminho)) {
+      case ArquivoRequisicao::Abertura::Ausente:
+        GravarLog(QStringLiteral("EP003 Impressao - Arquivo: ") + Arquivo +
+                  QStringLiteral(" Erro: arquivo não encontrado após aguardar processamento."));
+        return Leitura::Falhou;
+      case ArquivoRequisicao::Abertura::NaoOrdinario:
+        return Leitura::Adiada;  // no request: left where it is
+      case ArquivoRequisicao::Abertura::Falhou:
+        if (falhou(arquivo.Erro())) return Leitura::Falhou;
+        continue;
+      case ArquivoRequisicao::Abertura::Aberto:
+        break;
+    }
+    const std::optional<QByteArray> bytes =
+        arquivo.Tamanho() > kLimiteRequisicao ? QByteArray() : arquivo.Ler(kLimiteRequisicao + 1);
+    if (!bytes) {
+      if (falhou(arquivo.Erro())) return Leitura::Falhou;
+      continue;
+    }
+    const qint64 tamanho = std::max<qint64>(arquivo.Tamanho(), bytes->size());
+    if (tamanho > kLimiteRequisicao) {
+      FalhaArquivo(QStringLiteral("EP003"), Arquivo,
+                   QStringLiteral("arquivo de %1 bytes; uma requisição de impressão tem no máximo %2 bytes")
+                       .arg(tamanho)
+                       .arg(kLimiteRequisicao));
+      return Leitura::Falhou;
+    }
+    // Taken at the opening, before the bytes: a request written anew while it is read is seen as
+    // changed.
+    modificacao_ = arquivo.Modificacao();
+    const QString texto = TextoRequisicaoImpressao(*bytes);
+    if (texto.isEmpty()) {
+      if (passaram() <= kSegundosEspera) {
+        if (!pausar_(kPausaMs)) return Leitura::Adiada;
+        continue;
+      }
+      const QString semLinhas = QStringLiteral("Arquivo: ") + Arquivo + QStringLiteral(" Erro: Arquivo sem linhas");
+      RegistrarFalhaImpressao(QStringLiteral("EP004"), QStringLiteral("EP004 Impressao - ") + semLinhas + u' ',
+                              semLinhas, std::nullopt);
+      return Leitura::Falhou;
+    }
+    campos_ = CamposRequisicaoImpressao(texto);
+    return Leitura::Lida;
+  }
+}
+
+DesfechoImpressao EntradaImpressao::Despachar(const QString& Arquivo) {
+  RequisicaoImpressao req;
+  try {
+    req = LerRequisicaoImpressao(campos_);
+  } catch (...) {
+    FalhaArquivo(QStringLiteral("EP011"), Arquivo, MensagemDaFalha(std::current_exception()));
+    return DesfechoImpressao::Falhou;
+  }
+
+  // From here the request counts as handled, unless the print road reports that it did not print.
+  DesfechoImpressao resultado = DesfechoImpressao::Tratado;
+  try {
+    bool impresso = true;
+    if (req.Producao() || req.Conferencia()) {
+      {
+        // Let go of while the print road waits on a printer (platform/espera_sem_trava.h).
+        TravaLiberadaNasEsperas trava(md_.Trava());
+        if (req.Producao()) {
+          impresso = operacoes_.ImprLancto(req.Tipo, req.Data, req.Controle, req.Itens, req.Reimpressao, req.Venda);
+        } else if (req.Tipo == u"3") {
+          impresso = operacoes_.ImprimirConferenciaMesa(req.Data, req.Controle.toInt(), req.Numeros[0],
+                                                        req.Numeros[1], req.Numeros[2]);
+        } else {
+          impresso = operacoes_.ImprimirConferenciaCartao(req.Data, req.Controle, req.Numeros[0], req.Numeros[1]);
+        }
+      }
+      if (req.Producao() && !impresso) {
+        RegistrarFalhaImpressao(QStringLiteral("EP010"),
+                                QStringLiteral("EP010 ImprLancto - Arquivo referente ao erro acima: ") + Arquivo,
+                                QStringLiteral(" Arquivo referente ao erro acima: ") + Arquivo, std::nullopt);
+      }
+    } else {
+      // Shown without the data-module lock: the box waits for the operator.
+      DialogosAtuais().Avisar(TipoDialogo::Aviso, QStringLiteral("Tipo inválido no arquivo de impressão."),
+                              QStringLiteral("Atenção"));
+    }
+    if (!impresso) resultado = DesfechoImpressao::Falhou;
+  } catch (...) {
+    FalhaArquivo(QStringLiteral("EP011"), Arquivo, MensagemDaFalha(std::current_exception()));
+  }
+  return resultado;
+}

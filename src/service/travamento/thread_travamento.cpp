@@ -1,0 +1,67 @@
+#include "service/travamento/thread_travamento.h"
+
+#include <QFileInfo>
+#include <exception>
+#include <functional>
+#include <mutex>
+
+#include "data/excecao.h"
+#include "data/funcoes/funcoes_log.h"
+#include "data/modulo/md.h"
+#include "service/travamento/travamento.h"
+
+namespace {
+
+constexpr int kPausaMs = 50;
+const QString kCategoria = QStringLiteral("ThreadExecArquivo");
+
+// Every file of a mask, each handled under the data module's lock; a failure ends only the handling
+// of its own file. True when one was left for a later look: held by its writer, or still there after
+// its handling (it could not be read) and not one left alone.
+bool TratarArquivos(TMD& md, const QStringList& encontrados, RequisicoesRetidas& retidas,
+                    RequisicoesEmEscrita& emEscrita, const QString& inicio, const QString& operacao,
+                    const std::function<void(const QString&)>& tratar) {
+  // A request that could not be deleted was taken once; it is left out, lines and all.
+  const QStringList arquivos = retidas.ATratar(encontrados);
+  if (arquivos.isEmpty()) return false;
+  // A request its writer still holds open is not complete yet: it waits for the next pass. One look
+  // at the open files serves the whole batch, before the data module's lock is taken. A pass that
+  // only passes over held requests writes no lines.
+  const QStringList livres = emEscrita.Livres(arquivos);
+  if (livres.isEmpty()) return emEscrita.Alguma();
+  GravarLogCategoria(kCategoria, inicio);
+  for (const QString& arquivo : livres) {
+    const QString nome = QFileInfo(arquivo).fileName();
+    try {
+      std::lock_guard<std::mutex> trava(md.Trava());
+      tratar(nome);
+    } catch (...) {
+      GravarLog(operacao + " - Arquivo: " + NomeNoLog(nome) + " Erro: " + MensagemDaFalha(std::current_exception()));
+    }
+  }
+  GravarLogCategoria(kCategoria, inicio + " - fim");
+  bool restou = emEscrita.Alguma();
+  for (const QString& arquivo : livres) restou = restou || (QFileInfo::exists(arquivo) && !retidas.Retida(arquivo));
+  return restou;
+}
+
+}  // namespace
+
+TThreadTravamento::~TThreadTravamento() {
+  Terminate();
+  WaitFor();
+}
+
+void TThreadTravamento::Execute() { RepetirAteTerminar(kPausaMs, pasta_, [this] { return Passada(); }); }
+
+bool TThreadTravamento::Passada() {
+  const std::vector<QStringList> arquivos = pasta_.Arquivos({QStringLiteral("*.LCK"), QStringLiteral("*.SQL")});
+  const bool travamentos =
+      TratarArquivos(md_, arquivos[0], retidasTravamento_, emEscritaTravamento_, "TThreadTravamento",
+                     "TratarTravamento",
+                     [this](const QString& nome) { TratarTravamento(md_, us_PathArq, nome, &retidasTravamento_); });
+  const bool sqls =
+      TratarArquivos(md_, arquivos[1], retidasSQL_, emEscritaSQL_, "TratarExecSQL", "TratarExecSQL",
+                     [this](const QString& nome) { TratarExecSQL(md_, us_PathArq, nome, chaveSQL_, &retidasSQL_); });
+  return travamentos || sqls;
+}

@@ -1,0 +1,410 @@
+// Print requests dropped into the request folder of the running print thread, through the
+// program's own print road to the printers' ports and back to the folder.
+#include "service/impressao/estrada_impressao.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <condition_variable>
+#include <mutex>
+
+#include "data/modulo/md.h"
+#include "platform/arquivo_porta.h"
+#include "platform/caminhos.h"
+#include "service/impressao/thread_impressao.h"
+#include "service/travamento/thread_travamento.h"
+#include "service/travamento_teste.h"
+#include "support/conferencia_teste.h"
+#include "support/md_global_teste.h"
+
+namespace {
+
+using conferencia_teste::ConferenciaTeste;
+
+const QString kPasta = QStringLiteral("C:\\quorinwin\\Arquivos\\");
+
+// The request folder with the print thread running on the program's print road.
+class RoteiroEmExecucao {
+ public:
+  RoteiroEmExecucao(TMD& md, const JanelaGravada& janela)
+      : janela_(janela), requisicoes_(CaminhoLocal(kPasta)) {
+    QDir().mkpath(requisicoes_);
+    thread_ = std::make_unique<TThreadImpressao>(kPasta, md, estrada_);
+    thread_->Start();
+  }
+
+  // Drops a request and waits (up to 30 s) until its trace list was saved, the last step of its handling.
+  void Soltar(const QString& nome, const QByteArray& conteudo) {
+    GravarArquivo(requisicoes_ + nome, conteudo);
+    EsperarRastro(nome);
+  }
+  // Waits (up to 30 s) until the trace list of the request was saved.
+  void EsperarRastro(const QString& nome) const {
+    QElapsedTimer relogio;
+    relogio.start();
+    while (!Rastreado(nome) && relogio.elapsed() < 30000) QThread::msleep(20);
+  }
+  bool Rastreado(const QString& nome) const {
+    for (const auto& rastro : janela_.Rastros())
+      if (rastro.first == nome) return true;
+    return false;
+  }
+  QStringList Arquivos() const { return QDir(requisicoes_).entryList(QDir::Files, QDir::Name); }
+
+ private:
+  const JanelaGravada& janela_;
+  EstradaImpressao estrada_;
+  QString requisicoes_;
+  std::unique_ptr<TThreadImpressao> thread_;
+};
+
+
+class PedidosDaPasta : public ConferenciaTeste {
+ protected:
+  QStringList ScriptsDaVenda() const override {
+    return {conferencia_teste::kVendaMesa, conferencia_teste::kVendaCartao};
+  }
+
+  void SetUp() override {
+    ConferenciaTeste::SetUp();
+    roteiro = std::make_unique<RoteiroEmExecucao>(*md, janela);
+  }
+  void TearDown() override {
+    roteiro.reset();
+    ConferenciaTeste::TearDown();
+  }
+  void Soltar(const QString& nome, const QByteArray& conteudo) { roteiro->Soltar(nome, conteudo); }
+  bool Rastreado(const QString& nome) const { return roteiro->Rastreado(nome); }
+  QStringList Arquivos() const { return roteiro->Arquivos(); }
+
+  std::unique_ptr<RoteiroEmExecucao> roteiro;
+};
+
+TEST_F(PedidosDaPasta, ATablePreBillRequestPrintsOnTheTerminalsReportPrinterAndIsDeleted) {
+  Soltar("MESA12.PRN", "3|2024/03/05|10|7|3|2|");
+  EXPECT_TRUE(Arquivos().isEmpty());
+  const QString impresso = DeAnsi(Impresso(1));
+  EXPECT_TRUE(impresso.contains("PKT: 07")) << impresso.toStdString();
+  EXPECT_TRUE(impresso.contains("TOTAL A PAGAR"));
+  EXPECT_TRUE(impresso.contains("PICANHA NA CHAPA"));
+  EXPECT_TRUE(Rastreado("MESA12.PRN"));
+  EXPECT_TRUE(janela.Memo().isEmpty());
+}
+
+TEST_F(PedidosDaPasta, ACardPreBillRequestPrintsAndRecordsItsEmission) {
+  Soltar("CARTAO101.PRN", "4|2024/03/05|101|1|0|");
+  EXPECT_TRUE(Arquivos().isEmpty());
+  const QString impresso = DeAnsi(Impresso(1));
+  EXPECT_TRUE(impresso.contains("CONFERENCIA")) << impresso.toStdString();
+  EXPECT_TRUE(impresso.contains("SEM VALOR FISCAL"));
+  EXPECT_EQ(ContarNoOutro("select count(*) from VENDARELEMISSAO"), 1);
+}
+
+TEST_F(PedidosDaPasta, APreBillThatCannotPrintIsKeptAsErr) {
+  Soltar("MESA99.PRN", "3|2024/03/05|99|7|3|2|");
+  EXPECT_EQ(Arquivos(), QStringList{"MESA99.err"});
+  EXPECT_EQ(Impresso(1), QByteArray());
+  EXPECT_FALSE(janela.Memo().isEmpty());
+}
+
+// A pre-bill whose printer port never opens: each of the four tries writes its EP999 lines, on
+// screen and in the main log, nothing else is written, nothing is printed, and the request is kept
+// as .err for another try.
+TEST_F(PedidosDaPasta, APreBillWhosePortNeverOpensIsKeptAsErrWithItsEP999Lines) {
+  const QString porta = QStringLiteral("C:\\semPasta\\t48.txt");
+  ExecutarNoOutro("update RELIMPRPDV set IMP_PORTA = '" + porta + "' where PDV_CODIGO = 1");
+  const QString tela = QString::fromUtf8("Problema na impressão da produção. [EP999] Erro ao abrir impressão da porta: ") +
+                       porta + ". Erro: No such file or directory.";
+  const QString log = QString::fromUtf8("AbrirImpressao - Erro ao abrir a impressão da porta: ") + porta +
+                      " Error = No such file or directory\r\n";
+  const std::pair<const char*, QByteArray> casos[] = {{"MESA10.PRN", "3|2024/03/05|10|7|3|2|"},
+                                                      {"CARTAO101.PRN", "4|2024/03/05|101|1|0|"}};
+  int tentativas = 0;
+  for (const auto& [nome, conteudo] : casos) {
+    SCOPED_TRACE(nome);
+    Soltar(nome, conteudo);
+    tentativas += 4;
+    EXPECT_EQ(janela.Memo(), QStringList(QList<QString>(tentativas, tela)));
+    EXPECT_EQ(MainLog().count(log), tentativas);
+  }
+  EXPECT_EQ(Arquivos(), (QStringList{"CARTAO101.err", "MESA10.err"}));
+  EXPECT_FALSE(MainLog().contains("EP010"));
+  EXPECT_FALSE(MainLog().contains("EP011"));
+  EXPECT_EQ(Impresso(1), QByteArray());
+  EXPECT_EQ(ContarNoOutro("select count(*) from VENDARELEMISSAO"), 0);
+}
+
+// The demo installation's sales from the request folder: production-screen rows, tickets on the
+// department printers' ports (files of the installation's C:\QuorinWin\Impressoras\), items marked
+// printed, the request deleted and its trace list saved.
+class RoteiroDemo : public MDGlobalTeste {
+ protected:
+  QStringList ScriptsExtras() const override { return {banco_teste::DadosDemo()}; }
+  void SetUp() override {
+    QDir().mkpath(raiz.Raiz() + "/c/QuorinWin/Impressoras");
+    GravarArquivo(raiz.Raiz() + "/c/QuorinWin/PDVQuorin/PDVQuorin.INI", "[Configuracoes]\r\nNumPDV=1\r\n");
+    MDGlobalTeste::SetUp();
+    DefinirEsperaImpressao(&conferencia_teste::SemEspera);
+    md->iLOJ_CODIGO = 1;
+    md->CriarTabelasMemoria();
+    md->CarregarConfiguracoes();
+    roteiro = std::make_unique<RoteiroEmExecucao>(*md, janela);
+  }
+  void TearDown() override {
+    roteiro.reset();
+    DefinirEsperaImpressao(nullptr);
+    MDGlobalTeste::TearDown();
+  }
+  void Soltar(const QString& nome, const QByteArray& conteudo) { roteiro->Soltar(nome, conteudo); }
+  bool Rastreado(const QString& nome) const { return roteiro->Rastreado(nome); }
+  QStringList Arquivos() const { return roteiro->Arquivos(); }
+  QByteArray Porta(const QString& impressora) const {
+    return LerArquivo(CaminhoLocal("C:\\QuorinWin\\Impressoras\\" + impressora + ".txt"));
+  }
+
+  PastaDeTeste raiz;
+  JanelaGravada janela;
+  DialogosGravados dialogos;
+  std::unique_ptr<RoteiroEmExecucao> roteiro;
+};
+
+TEST_F(RoteiroDemo, EachKindOfRequestTravelsTheWholeRoad) {
+  struct Caso {
+    const char* nome;
+    QByteArray conteudo;
+    QString naoImpressos;  // the sale's or pre-sale's items still unprinted afterwards
+  };
+  const Caso casos[] = {
+      {"MESA.PRN", "2|2024/03/05|1001|1,2,3,4,5,6,7,8,9,10|N|N|",
+       "select count(*) from VENDAITEM where VEN_CONTROLE = 1001 and VIT_IMPR = 'N' and VIT_CANCELADO = 'N' and "
+       "coalesce(VIT_ESPERAPROD, 'N') in ('', 'N')"},
+      {"CARTAO.PRN", "6|2024/03/05|1002|1,2,3,4,5,6,7|N|S|",
+       "select count(*) from VENDAITEM where VEN_CONTROLE = 1002 and VIT_IMPR = 'N' and VIT_CANCELADO = 'N' and "
+       "coalesce(VIT_ESPERAPROD, 'N') in ('', 'N')"},
+      {"BALCAO.PRN", "1|2024/03/05|1003|1,2,3,4,5,6|N|S|",
+       "select count(*) from VENDAITEM where VEN_CONTROLE = 1003 and VIT_IMPR = 'N' and VIT_CANCELADO = 'N' and "
+       "coalesce(VIT_ESPERAPROD, 'N') in ('', 'N')"},
+      {"PREVENDA.PRN", "1|2024/03/05|2001|1,2,3,4,5,6|N|N|",
+       "select count(*) from PREVENDAITEM where PRV_CONTROLE = 2001 and PVI_IMPR = 'N'"},
+  };
+  for (const Caso& c : casos) {
+    const int filaAntes = ContarNoOutro("select count(*) from TRP");
+    for (const char* impressora : {"cozinha", "bar", "expedicao"})
+      QFile::remove(CaminhoLocal("C:\\QuorinWin\\Impressoras\\" + QString(impressora) + ".txt"));
+    Soltar(c.nome, c.conteudo);
+    EXPECT_TRUE(Rastreado(c.nome)) << c.nome;
+    EXPECT_EQ(Arquivos(), QStringList()) << c.nome << " " << janela.Memo().join("\n").toStdString();
+    EXPECT_GT(ContarNoOutro("select count(*) from TRP"), filaAntes) << c.nome;
+    EXPECT_FALSE(Porta("cozinha").isEmpty() && Porta("bar").isEmpty()) << c.nome;
+    EXPECT_EQ(ContarNoOutro(c.naoImpressos), 0) << c.nome;
+  }
+  EXPECT_TRUE(janela.Memo().isEmpty()) << janela.Memo().join("\n").toStdString();
+
+  // The table pre-bill and the card pre-bill print on the cashier's report printer.
+  Soltar("CONF_MESA.PRN", "3|2024/03/05|1001|7|3|2|");
+  EXPECT_TRUE(DeAnsi(Porta("caixa")).contains("TOTAL A PAGAR")) << Porta("caixa").constData();
+  Soltar("CONF_CARTAO.PRN", "4|2024/03/05|101|1|0|");
+  EXPECT_TRUE(DeAnsi(Porta("caixa")).contains("CONFERENCIA"));
+  EXPECT_EQ(Arquivos(), QStringList());
+}
+
+// A handheld's lock of the table (its number in ten digits) dropped into the folder; its reply as
+// the lock thread wrote it once it came (empty when none came within 15 s).
+QByteArray Travar(const QString& pasta, const char* mesa) {
+  GravarArquivo(pasta + "t.LCK", QByteArray("1 05 ") + mesa + " 1 003\r\n");
+  QElapsedTimer relogio;
+  relogio.start();
+  while (!QFile::exists(pasta + "T.RET") && relogio.elapsed() < 15000) QThread::msleep(20);
+  QThread::msleep(50);  // moved into place whole, but give the writer its close
+  const QByteArray resposta = LerArquivo(pasta + "T.RET");
+  QFile::remove(pasta + "T.RET");
+  return resposta;
+}
+QByteArray TravamentoAceito(const char* mesa) { return "\xEF\xBB\xBF" + QByteArray("1|05|") + mesa + "|1|003|\r\n"; }
+
+// The statement that gives a demo printer (2 bar, 3 cashier) the port text.
+QString PortaDaImpressora(int impressora, const QString& porta) {
+  return "update RELIMPRPDV set IMP_PORTA = '" + porta + "' where IMP_CODIGO = " + QString::number(impressora);
+}
+QString PortaDemo(int impressora) {
+  return QString("C:\\QuorinWin\\Impressoras\\%1.txt").arg(impressora == 2 ? "bar" : "caixa");
+}
+
+// The pauses between a port's tries, held until the test lets them go: while the first is held,
+// the print road is still in its port's tries.
+class PausasRetidas {
+ public:
+  static void Pausar(int) {
+    std::unique_lock trava(mutex_);
+    ++iniciadas_;
+    mudou_.notify_all();
+    mudou_.wait_for(trava, std::chrono::seconds(60), [] { return soltas_; });
+  }
+  static void Reter() {
+    std::lock_guard trava(mutex_);
+    iniciadas_ = 0;
+    soltas_ = false;
+  }
+  static void Soltar() {
+    std::lock_guard trava(mutex_);
+    soltas_ = true;
+    mudou_.notify_all();
+  }
+  // Waits up to 30 s for the first pause.
+  static bool PrimeiraIniciada() {
+    std::unique_lock trava(mutex_);
+    return mudou_.wait_for(trava, std::chrono::seconds(30), [] { return iniciadas_ > 0; });
+  }
+
+ private:
+  static inline std::mutex mutex_;
+  static inline std::condition_variable mudou_;
+  static inline int iniciadas_ = 0;
+  static inline bool soltas_ = false;
+};
+
+// A printer whose port does not open holds neither the handhelds nor the print road's next steps:
+// the lock thread answers a lock request while the port is still between its tries, and the road
+// goes on to its last try once the pause ends.
+TEST_F(RoteiroDemo, ALockRequestIsAnsweredWhileAPrintersPortIsBetweenItsTries) {
+  struct Caso {
+    const char* nome;
+    QByteArray conteudo;
+    int impressora;  // CADIMPRESSORA whose port does not open: 2 bar, 3 cashier
+    const char* mesa;  // the table the handheld locks meanwhile
+  };
+  const Caso casos[] = {
+      {"MESA.PRN", "2|2024/03/05|1001|1,2,3,4,5,6,7,8,9,10|N|N|", 2, "0000000010"},
+      {"CONF_MESA.PRN", "3|2024/03/05|1001|7|3|2|", 3, "0000000011"},
+      {"CONF_CARTAO.PRN", "4|2024/03/05|101|1|0|", 3, "0000000015"},
+  };
+  const QString pasta = CaminhoLocal(kPasta);
+  TThreadTravamento travamentos(kPasta, *md, kChaveTeste);
+  travamentos.Start();
+  DefinirEsperaImpressao(&PausasRetidas::Pausar);
+  for (const Caso& c : casos) {
+    const QString porta = QString("C:\\QuorinWin\\SemImpressora\\%1.txt").arg(c.nome);
+    ExecutarNoOutro(PortaDaImpressora(c.impressora, porta));
+    PausasRetidas::Reter();
+    GravarArquivo(pasta + c.nome, c.conteudo);
+    ASSERT_TRUE(PausasRetidas::PrimeiraIniciada()) << c.nome << ": the port was not tried";
+
+    const QByteArray resposta = Travar(pasta, c.mesa);
+    PausasRetidas::Soltar();
+    EXPECT_EQ(resposta, TravamentoAceito(c.mesa)) << c.nome << ": the lock request waited for the printer";
+
+    roteiro->EsperarRastro(c.nome);
+    EXPECT_TRUE(Rastreado(c.nome)) << c.nome;
+    EXPECT_EQ(MainLog().count("AbrirImpressao - Erro ao abrir a impressão da porta: " + porta), 4) << c.nome;
+    ExecutarNoOutro(PortaDaImpressora(c.impressora, PortaDemo(c.impressora)));
+  }
+}
+
+// A printer port that is a pipe already full: a document written to it waits in its write until
+// the printer (the test) reads.
+class PortaCheia {
+ public:
+  explicit PortaCheia(const QString& caminho) : caminho_(caminho.toLocal8Bit()) {
+    ::unlink(caminho_.constData());
+    if (::mkfifo(caminho_.constData(), 0600) != 0) return;
+    leitura_ = ::open(caminho_.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int escrita = ::open(caminho_.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    const QByteArray bloco(4096, 'x');
+    ssize_t n;
+    while (escrita >= 0 && (n = ::write(escrita, bloco.constData(), static_cast<size_t>(bloco.size()))) > 0) enchimento_ += n;
+    if (escrita >= 0) ::close(escrita);
+  }
+  ~PortaCheia() {
+    if (leitura_ >= 0) ::close(leitura_);
+    ::unlink(caminho_.constData());
+  }
+  // Full, and without a writer: the pipe reports its hang-up until the print road opens it.
+  bool Pronta() const {
+    pollfd p{leitura_, POLLIN, 0};
+    return leitura_ >= 0 && enchimento_ > 0 && ::poll(&p, 1, 0) == 1 && (p.revents & POLLHUP) != 0;
+  }
+
+  // Waits up to 30 s until some writer has the pipe open (it no longer reports a hang-up).
+  bool Aberta() const {
+    QElapsedTimer relogio;
+    relogio.start();
+    while (relogio.elapsed() < 30000) {
+      pollfd p{leitura_, POLLIN, 0};
+      if (::poll(&p, 1, 0) == 1 && (p.revents & POLLHUP) == 0) return true;
+      QThread::msleep(10);
+    }
+    return false;
+  }
+
+  // Reads everything until the writer closes (up to 30 s); the bytes after the filling.
+  QByteArray LerAteFechar() {
+    QByteArray tudo;
+    QElapsedTimer relogio;
+    relogio.start();
+    char bloco[4096];
+    while (relogio.elapsed() < 30000) {
+      const ssize_t n = ::read(leitura_, bloco, sizeof bloco);
+      if (n > 0) {
+        tudo.append(bloco, n);
+      } else if (n == 0) {
+        break;
+      } else {
+        QThread::msleep(5);
+      }
+    }
+    return tudo.mid(enchimento_);
+  }
+
+ private:
+  QByteArray caminho_;
+  int leitura_ = -1;
+  qsizetype enchimento_ = 0;
+};
+
+// A printer that takes no bytes holds neither the handhelds nor the print road: the lock thread
+// answers a lock request while a document waits in its write, and the document is printed whole
+// once the printer reads.
+TEST_F(RoteiroDemo, ALockRequestIsAnsweredWhileADocumentWaitsForItsPrinterToTakeBytes) {
+  struct Caso {
+    const char* nome;
+    QByteArray conteudo;
+    int impressora;      // CADIMPRESSORA whose port takes nothing: 2 bar, 3 cashier
+    const char* mesa;    // the table the handheld locks meanwhile
+    const char* texto;   // a text of the document
+  };
+  const Caso casos[] = {
+      {"MESA.PRN", "2|2024/03/05|1001|1,2,3,4,5,6,7,8,9,10|N|N|", 2, "0000000010", "CAIPIRINHA"},
+      {"CONF_MESA.PRN", "3|2024/03/05|1001|7|3|2|", 3, "0000000011", "TOTAL A PAGAR"},
+  };
+  // Long enough that only a hang reaches it: the document waits for the test, not for the limit.
+  DefinirLimiteSemProgressoPorta(std::chrono::minutes(2));
+  const QString pasta = CaminhoLocal(kPasta);
+  TThreadTravamento travamentos(kPasta, *md, kChaveTeste);
+  travamentos.Start();
+  for (const Caso& c : casos) {
+    const QString caminho = raiz.Raiz() + "/" + c.nome + ".fila";
+    PortaCheia porta(caminho);
+    ASSERT_TRUE(porta.Pronta());
+    ExecutarNoOutro(PortaDaImpressora(c.impressora, caminho));
+    GravarArquivo(pasta + c.nome, c.conteudo);
+    ASSERT_TRUE(porta.Aberta()) << c.nome << ": the port was not opened";
+
+    EXPECT_EQ(Travar(pasta, c.mesa), TravamentoAceito(c.mesa)) << c.nome << ": the lock request waited for the printer";
+
+    const QString impresso = DeAnsi(porta.LerAteFechar());
+    EXPECT_TRUE(impresso.contains(c.texto)) << c.nome << ": " << impresso.toStdString();
+    roteiro->EsperarRastro(c.nome);
+    EXPECT_TRUE(Rastreado(c.nome)) << c.nome;
+    ExecutarNoOutro(PortaDaImpressora(c.impressora, PortaDemo(c.impressora)));
+  }
+  EXPECT_TRUE(janela.Memo().isEmpty()) << janela.Memo().join("\n").toStdString();
+  DefinirLimiteSemProgressoPorta(std::chrono::milliseconds(0));
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+#include "service/travamento/thread_travamento.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include "service/threads/threads_servico.h"
+#include "service/travamento/travamento.h"
+#include "service/travamento_teste.h"
+
+namespace {
+
+class ThreadTravamento : public Travamentos {
+ protected:
+  void TearDown() override {
+    thread.reset();
+    Travamentos::TearDown();
+  }
+
+  void Iniciar(const QString& chave = kChaveTeste) {
+    thread = std::make_unique<TThreadTravamento>(kPastaRequisicoes, *md, chave);
+    thread->Start();
+  }
+
+  // Waits (up to 10 s) for a file of the folder to appear, and reads it.
+  QByteArray Esperar(const QString& nome) {
+    QElapsedTimer relogio;
+    relogio.start();
+    while (!Existe(nome) && relogio.elapsed() < 10000) QThread::msleep(5);
+    return Retorno(nome);
+  }
+
+  std::unique_ptr<TThreadTravamento> thread;
+};
+
+TEST_F(ThreadTravamento, LockThenRemoteSqlOfOnePassThenUnlock) {
+  // Both requests wait before the thread starts: the lock is handled before the statement.
+  Soltar("trava.LCK", "1 05 0000000012 1 003\r\n");
+  Soltar("pedido.SQL", ("05 0000000012 1 003 " +
+                     Criptografar("update CADMESA set MES_DESCRICAO = 'x' where LOJ_CODIGO = 1 and MES_CODIGO = 20",
+                                  kChaveTeste) +
+                     "#\r\n")
+                        .toUtf8());
+  Iniciar();
+  EXPECT_EQ(Esperar("PEDIDO.RET"), Bytes("05|0000000012|1|003|"));
+  EXPECT_EQ(Esperar("TRAVA.RET"), Bytes("1|05|0000000012|1|003|"));
+  EXPECT_EQ(ContarNoOutro("select count(*) from CADMESA where MES_DESCRICAO = 'x'"), 1);
+  EXPECT_FALSE(MesaLivre(12));
+
+  Soltar("solta.LCK", "2 05 0000000012 1 003\r\n");
+  EXPECT_EQ(Esperar("SOLTA.RET"), Bytes("2|05|0000000012|1|003|"));
+  EXPECT_TRUE(MesaLivre(12));
+  thread->Terminate();
+  thread->WaitFor();
+
+  const QStringList linhas = LinhasCategoria("ThreadExecArquivo");
+  ASSERT_GE(linhas.size(), 6);
+  EXPECT_EQ(linhas.mid(0, 4),
+            (QStringList{"TThreadTravamento", "TThreadTravamento - fim", "TratarExecSQL", "TratarExecSQL - fim"}));
+  EXPECT_EQ(linhas.mid(4, 2), (QStringList{"TThreadTravamento", "TThreadTravamento - fim"}));
+}
+
+TEST_F(ThreadTravamento, RequestStillHeldByItsWriterIsLeftForTheNextPass) {
+  TThreadTravamento passada(kPastaRequisicoes, *md, kChaveTeste);
+  QFile escritor(Caminho("a.LCK"));
+  ASSERT_TRUE(escritor.open(QIODevice::WriteOnly));
+  passada.Passada();  // still empty: an empty request would be deleted unanswered
+  escritor.write("1 05 0000000012");
+  escritor.flush();
+  passada.Passada();
+  EXPECT_EQ(Arquivos(), QStringList{"a.LCK"});
+  EXPECT_EQ(md->cdsTravamento.RecordCount(), 0);
+  EXPECT_TRUE(LinhasCategoria("Travamento").isEmpty());
+  EXPECT_TRUE(LinhasCategoria("ThreadExecArquivo").isEmpty()) << "a pass that only passed over held requests";
+
+  escritor.write(" 1 003\r\n");
+  escritor.close();
+  passada.Passada();
+  EXPECT_EQ(Retorno("A.RET"), Bytes("1|05|0000000012|1|003|"));
+}
+
+// A request the folder will not let go of is taken once and then left alone, lines and all, until
+// it is gone or written anew: it never locks again what its handheld has let go since.
+TEST_F(ThreadTravamento, RequestThatCannotBeDeletedIsHandledOnceThenLeftAlone) {
+  TThreadTravamento passada(kPastaRequisicoes, *md, kChaveTeste);
+  Soltar("t.LCK", "1 05 0000000012 1 003\r\n");
+  if (!Imutavel("t.LCK", true)) GTEST_SKIP() << "this file system cannot make a file undeletable";
+  passada.Passada();
+  EXPECT_EQ(Retorno("T.RET"), Bytes("1|05|0000000012|1|003|"));
+  QFile::remove(Caminho("T.RET"));  // the handheld read its reply
+  Soltar("u.LCK", "2 05 0000000012 1 003\r\n");
+  passada.Passada();
+  EXPECT_EQ(Retorno("U.RET"), Bytes("2|05|0000000012|1|003|"));
+  QFile::remove(Caminho("U.RET"));
+  for (int i = 0; i < 3; ++i) passada.Passada();
+  const bool tirou = Imutavel("t.LCK", false);
+  EXPECT_EQ(Arquivos(), QStringList{"t.LCK"});
+  EXPECT_EQ(md->cdsTravamento.RecordCount(), 0);
+  EXPECT_TRUE(MesaLivre(12));
+  EXPECT_EQ(LinhasCategoria("Travamento").size(), 2);
+  EXPECT_EQ(LinhasCategoria("ThreadExecArquivo"),
+            (QStringList{"TThreadTravamento", "TThreadTravamento - fim", "TThreadTravamento", "TThreadTravamento - fim"}));
+  EXPECT_EQ(MainLog().count("t.LCK"), 1) << MainLog().toStdString();
+  EXPECT_TRUE(MainLog().contains("TratarTravamento - Arquivo: t.LCK Erro: ")) << MainLog().toStdString();
+  ASSERT_TRUE(tirou);
+
+  // Written anew under the same name, it is a request of its own.
+  Soltar("t.LCK", "1 06 0000000012 1 003\r\n");
+  {
+    QFile arquivo(Caminho("t.LCK"));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadWrite));
+    arquivo.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
+  }
+  passada.Passada();
+  EXPECT_EQ(Arquivos(), QStringList{"T.RET"});
+  EXPECT_EQ(Retorno("T.RET"), Bytes("1|06|0000000012|1|003|"));
+}
+
+// A remote-SQL request the folder will not let go of is never run, and read only once.
+TEST_F(ThreadTravamento, RemoteSqlThatCannotBeDeletedIsReadOnceAndNeverRun) {
+  TThreadTravamento passada(kPastaRequisicoes, *md, kChaveTeste);
+  Soltar("trava.LCK", "1 05 0000000012 1 003\r\n");
+  passada.Passada();
+  QFile::remove(Caminho("TRAVA.RET"));
+  const QString sql = "update CADMESA set MES_DESCRICAO = 'x' where LOJ_CODIGO = 1 and MES_CODIGO = 20";
+  Soltar("r.sql", ("05 0000000012 1 003 " + Criptografar(sql, kChaveTeste) + "#\r\n").toUtf8());
+  if (!Imutavel("r.sql", true)) GTEST_SKIP() << "this file system cannot make a file undeletable";
+  for (int i = 0; i < 3; ++i) passada.Passada();
+  const bool tirou = Imutavel("r.sql", false);
+  EXPECT_EQ(Arquivos(), QStringList{"r.sql"});
+  EXPECT_EQ(ContarNoOutro("select count(*) from CADMESA where MES_DESCRICAO = 'x'"), 0);
+  EXPECT_EQ(LinhasCategoria("Execucao"), (QStringList{"r.sql", "Apagou arquivo = Não"}));
+  EXPECT_EQ(MainLog().count("r.sql"), 1) << MainLog().toStdString();
+  ASSERT_TRUE(tirou);
+}
+
+TEST_F(ThreadTravamento, HeldLocksOutliveTheThreadUntilThePoolIsFinished) {
+  Iniciar();
+  Soltar("a.LCK", "1 05 0000000012 1 003");
+  EXPECT_EQ(Esperar("A.RET"), Bytes("1|05|0000000012|1|003|"));
+  thread->Terminate();
+  thread->WaitFor();
+  EXPECT_FALSE(MesaLivre(12));
+  md->FinalizarTransacoesDoPool();
+  EXPECT_TRUE(MesaLivre(12));
+}
+
+TEST_F(ThreadTravamento, FailureOfOneRequestEndsOnlyThatRequest) {
+  md->ibdConexao.Fechar();
+  Soltar("a.LCK", "1 05 0000000012 1 003");
+  Iniciar();
+  QElapsedTimer relogio;
+  relogio.start();
+  while (!MainLog().contains("TratarTravamento - Arquivo: a.LCK Erro: ") && relogio.elapsed() < 10000)
+    QThread::msleep(5);
+  EXPECT_TRUE(MainLog().contains("TratarTravamento - Arquivo: a.LCK Erro: ")) << MainLog().toStdString();
+  EXPECT_FALSE(Existe("A.RET"));
+  EXPECT_TRUE(LinhasCategoria("Travamento").last().endsWith(" >> Pocket = 5 >> Travar"));
+
+  {
+    std::lock_guard<std::mutex> trava(md->Trava());
+    md->ibdConexao.Abrir(conexao, "SYSDBA", banco_teste::Senha());
+  }
+  Soltar("b.LCK", "1 05 0000000012 1 003");
+  EXPECT_EQ(Esperar("B.RET"), Bytes("1|05|0000000012|1|003|"));
+  thread->Terminate();
+  thread->WaitFor();
+  ASSERT_NE(md->cdsTravamento.Localizar("M", 12), nullptr);
+  EXPECT_EQ(md->cdsTravamento.Localizar("M", 12)->Transacao, 1);  // the failed request's slot came back
+  EXPECT_FALSE(MesaLivre(12));
+}
+
+// On a watched folder an idle lock thread sleeps until a request comes (here for up to an hour), and
+// answers it then.
+TEST_F(ThreadTravamento, AnIdleThreadAnswersALockAsItArrives) {
+  thread = std::make_unique<TThreadTravamento>(kPastaRequisicoes, *md, kChaveTeste);
+  thread->Pasta().PausaOciosaMs = 3600000;
+  Soltar("a.LCK", "1 05 0000000012 1 003\r\n");
+  thread->Start();
+  EXPECT_EQ(Esperar("A.RET"), Bytes("1|05|0000000012|1|003|"));  // the first pass; it sleeps now
+  Soltar("b.LCK", "2 05 0000000012 1 003\r\n");
+  EXPECT_EQ(Esperar("B.RET"), Bytes("2|05|0000000012|1|003|")) << "the sleeping thread did not wake";
+  EXPECT_TRUE(MesaLivre(12));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ThreadTravamento, ProgramsThreadsAnswerProbesAndLocks) {
+  MD = md.get();
+  {
+    ThreadsServico servico;
+    servico.Iniciar(kPastaRequisicoes);
+    Soltar("A.TST", "");
+    Soltar("b.LCK", "1 05 0000000012 1 003");
+    EXPECT_TRUE(Esperar("A.RET").isEmpty());
+    EXPECT_TRUE(Existe("A.RET"));
+    EXPECT_EQ(Esperar("B.RET"), Bytes("1|05|0000000012|1|003|"));
+    servico.PararEAguardar();
+  }
+  MD = nullptr;
+  EXPECT_FALSE(MesaLivre(12));  // held until the pool is finished at the stop
+}
+
+}  // namespace
