@@ -8,6 +8,8 @@
 
 #include <cerrno>
 
+#include "platform/escrita_completa.h"
+
 namespace {
 
 // Tries of making the temporary file, for an entry put back under its name after the removal.
@@ -20,17 +22,6 @@ int CriarNovo(const QByteArray& caminho) {
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
-}
-
-bool EscreverTudo(int fd, const QByteArray& bytes) {
-  qsizetype feito = 0;
-  while (feito < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.constData() + feito, static_cast<size_t>(bytes.size() - feito));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    feito += n;
-  }
-  return true;
 }
 
 // Moves an entry to a name that must not exist yet: refused when any entry has that name (a

@@ -19,6 +19,8 @@
 #include <set>
 #include <string>
 
+#include "platform/escrita_completa.h"
+
 ArquivoExclusivo::~ArquivoExclusivo() { Fechar(); }
 
 bool ArquivoExclusivo::Abrir(const QString& caminho, Modo modo, int permissoes) {
@@ -36,15 +38,7 @@ bool ArquivoExclusivo::Abrir(const QString& caminho, Modo modo, int permissoes) 
 }
 
 bool ArquivoExclusivo::Escrever(const QByteArray& bytes) {
-  if (fd_ < 0) return false;
-  qsizetype feito = 0;
-  while (feito < bytes.size()) {
-    const ssize_t n = ::write(fd_, bytes.constData() + feito, static_cast<size_t>(bytes.size() - feito));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    feito += n;
-  }
-  return true;
+  return fd_ >= 0 && EscreverTudo(fd_, bytes);
 }
 
 bool ArquivoExclusivo::Fechar() {
