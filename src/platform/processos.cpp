@@ -15,7 +15,8 @@
 #include <mutex>
 #include <set>
 #include <thread>
-#include <vector>
+
+#include "platform/textos_c.h"
 
 extern char** environ;
 
@@ -116,10 +117,7 @@ IdProcesso IniciarComando(const QString& comando) {
   char sh[] = "sh";
   char opcao[] = "-c";
   char* argumentos[] = {sh, opcao, const_cast<char*>(texto.constData()), nullptr};
-  QList<QByteArray> ambiente = AmbienteSemSegredos();
-  std::vector<char*> variaveis;
-  for (QByteArray& entrada : ambiente) variaveis.push_back(entrada.data());
-  variaveis.push_back(nullptr);
+  TextosC variaveis(AmbienteSemSegredos());
   posix_spawn_file_actions_t acoes;
   posix_spawnattr_t atributos;
   posix_spawn_file_actions_init(&acoes);
@@ -127,7 +125,7 @@ IdProcesso IniciarComando(const QString& comando) {
   posix_spawnattr_init(&atributos);
   posix_spawnattr_setflags(&atributos, POSIX_SPAWN_SETSID);
   pid_t pid = 0;
-  const int erro = posix_spawn(&pid, "/bin/sh", &acoes, &atributos, argumentos, variaveis.data());
+  const int erro = posix_spawn(&pid, "/bin/sh", &acoes, &atributos, argumentos, variaveis.Lista());
   posix_spawnattr_destroy(&atributos);
   posix_spawn_file_actions_destroy(&acoes);
   if (erro != 0) return 0;

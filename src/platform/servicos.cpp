@@ -1,13 +1,14 @@
 #include "platform/servicos.h"
 
-#include <QProcess>
 #include <QStringList>
 
+#include "platform/execucao.h"
 #include "platform/processos.h"
 
 namespace {
 
 constexpr int kTempoLimiteMs = 10000;
+constexpr qsizetype kLimiteResposta = 64 * 1024;
 
 struct Resposta {
   bool iniciou = false;   // systemctl was found and started
@@ -17,30 +18,18 @@ struct Resposta {
 };
 
 // The service controller gets no secret of this program (AmbienteSemSegredos).
-QProcessEnvironment AmbienteDoControlador() {
-  QProcessEnvironment ambiente;
-  for (const QByteArray& entrada : AmbienteSemSegredos()) {
-    const qsizetype igual = entrada.indexOf('=');
-    if (igual > 0) ambiente.insert(QString::fromLocal8Bit(entrada.left(igual)), QString::fromLocal8Bit(entrada.mid(igual + 1)));
-  }
-  return ambiente;
-}
-
 Resposta Systemctl(const QStringList& argumentos) {
-  QProcess processo;
-  processo.setProcessEnvironment(AmbienteDoControlador());
-  processo.start(QStringLiteral("systemctl"), argumentos);
+  PedidoExecucao pedido(QStringLiteral("systemctl"), argumentos);
+  pedido.ambiente = AmbienteSemSegredos();
+  pedido.limiteSaida = kLimiteResposta;
+  pedido.tempoLimiteMs = kTempoLimiteMs;
+  const ResultadoExecucao r = ExecutarAteOFim(pedido);
   Resposta resposta;
-  if (!processo.waitForStarted(kTempoLimiteMs)) return resposta;
-  resposta.iniciou = true;
-  if (!processo.waitForFinished(kTempoLimiteMs)) {
-    processo.kill();
-    processo.waitForFinished(1000);
-    return resposta;
-  }
-  resposta.executou = processo.exitStatus() == QProcess::NormalExit;
-  resposta.codigo = processo.exitCode();
-  resposta.saida = QString::fromLocal8Bit(processo.readAllStandardOutput());
+  resposta.iniciou = r.iniciou;
+  if (!r.terminou || r.sinal != 0) return resposta;
+  resposta.executou = true;
+  resposta.codigo = r.codigo;
+  resposta.saida = QString::fromLocal8Bit(r.saida);
   return resposta;
 }
 

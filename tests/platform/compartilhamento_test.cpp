@@ -93,10 +93,8 @@ class EscritorDeOutroUsuario : public ::testing::TestWithParam<CasoOutroUsuario>
   }
 
   static QString Olhar(OutroProcesso& servico) {
-    servico.Processo().write("\n");
-    while (!servico.Processo().canReadLine() && servico.Processo().waitForReadyRead(10000)) {
-    }
-    return QString::fromLocal8Bit(servico.Processo().readLine()).trimmed();
+    servico.Escrever("\n");
+    return servico.ProximaLinha();
   }
 
   PastaDeTeste pasta;
@@ -113,8 +111,7 @@ TEST_P(EscritorDeOutroUsuario, RequestIsInUseWhileItsWriterMayStillWrite) {
                                        << QUORIN_AUXILIAR << "emuso" << arquivo);
   ASSERT_EQ(servico.PrimeiraLinha(), "pronto");
   EXPECT_EQ(Olhar(servico), caso.olhares[0]) << "first look";
-  escritor->Processo().write("0000000012 1 003\n");
-  escritor->Processo().waitForBytesWritten(5000);
+  escritor->Escrever("0000000012 1 003\n");
   for (int i = 0; i < 200 && QFileInfo(arquivo).size() < 21; ++i) ::usleep(10000);
   EXPECT_EQ(Olhar(servico), caso.olhares[1]) << "after the writer added to it";
   EXPECT_EQ(Olhar(servico), caso.olhares[2]) << "nothing changed";

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 
+#include "platform/execucao.h"
+#include "support/ambiente_teste.h"
 #include "support/arquivos_teste.h"
 
 namespace {
@@ -28,15 +30,16 @@ TEST(InstalarDependencias, PresetsARandomSysdbaPasswordForEachInstall) {
   Ferramenta(bin + "sudo", "exec \"$@\"\n");
 
   for (int instalacao = 0; instalacao < 2; ++instalacao) {
-    QProcess processo;
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.remove("FB_INSTALL_SYSDBA_PASSWORD");
     ambiente.insert("PATH", bin + ":/usr/bin:/bin");
-    processo.setProcessEnvironment(ambiente);
-    processo.setProcessChannelMode(QProcess::MergedChannels);
-    processo.start("bash", {QUORIN_SOURCE_DIR "/scripts/install-deps"});
-    ASSERT_TRUE(processo.waitForFinished(60000));
-    ASSERT_EQ(processo.exitCode(), 0) << processo.readAll().toStdString();
+    PedidoExecucao pedido("bash", {QUORIN_SOURCE_DIR "/scripts/install-deps"});
+    pedido.ambiente = EntradasAmbiente(ambiente);
+    pedido.erros = SaidaDeErros::JuntarASaida;
+    pedido.tempoLimiteMs = 60000;
+    const ResultadoExecucao r = ExecutarAteOFim(pedido);
+    ASSERT_TRUE(r.terminou) << r.erroInicio.toStdString();
+    ASSERT_EQ(r.codigo, 0) << r.saida.toStdString();
   }
 
   const QRegularExpression preset("^firebird3\\.0-server shared/firebird/sysdba_password/first_install password (.*)$",

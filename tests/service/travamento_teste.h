@@ -5,11 +5,11 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <ostream>
 
 #include "data/funcoes/funcoes_texto.h"
 #include "platform/caminhos.h"
+#include "platform/execucao.h"
 #include "platform/win1252.h"
 #include "support/arquivos_teste.h"
 #include "support/md_teste.h"
@@ -59,9 +59,10 @@ class Travamentos : public MDTeste {
   // Makes a request of the folder undeletable (or deletable again); false when this file system
   // cannot.
   bool Imutavel(const QString& nome, bool ligar) const {
-    QProcess chattr;
-    chattr.start("chattr", {ligar ? "+i" : "-i", Caminho(nome)});
-    return chattr.waitForFinished() && chattr.exitStatus() == QProcess::NormalExit && chattr.exitCode() == 0;
+    PedidoExecucao pedido("chattr", {ligar ? "+i" : "-i", Caminho(nome)});
+    pedido.tempoLimiteMs = 30000;
+    const ResultadoExecucao chattr = ExecutarAteOFim(pedido);
+    return chattr.terminou && chattr.codigo == 0;
   }
 
   // A lock reply's bytes: byte-order mark, the line, CR LF.

@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QCryptographicHash>
 #include <QLockFile>
@@ -12,6 +11,9 @@
 #include <cstdlib>
 #include <mutex>
 #include <vector>
+
+#include "platform/execucao.h"
+#include "support/ambiente_teste.h"
 
 namespace banco_teste {
 namespace {
@@ -35,24 +37,23 @@ QString LerArquivo(const QString& caminho) {
 
 // Runs isql on a script given on its standard input; answers its output, fails the test on error.
 void Isql(const QString& script, const QString& conexao = {}) {
-  QProcess isql;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("ISC_USER", "SYSDBA");
   env.insert("ISC_PASSWORD", Senha());
   // Without a UTF-8 locale isql drops every byte above 127 of what it reads.
   env.insert("LC_ALL", "C.UTF-8");
-  isql.setProcessEnvironment(env);
   QStringList argumentos{"-q", "-bail", "-ch", "UTF8"};
   if (!conexao.isEmpty()) argumentos << conexao;
-  isql.start("isql-fb", argumentos);
-  ASSERT_TRUE(isql.waitForStarted()) << "isql-fb did not start";
-  isql.write(script.toUtf8());
-  isql.write("\nquit;\n");
-  isql.closeWriteChannel();
-  ASSERT_TRUE(isql.waitForFinished(120000));
-  const QByteArray erros = isql.readAllStandardError();
-  ASSERT_TRUE(isql.exitCode() == 0 && erros.trimmed().isEmpty())
-      << "isql failed on " << conexao.toStdString() << ":\n" << erros.toStdString() << isql.readAllStandardOutput().toStdString();
+  PedidoExecucao pedido("isql-fb", argumentos);
+  pedido.ambiente = EntradasAmbiente(env);
+  pedido.entrada = script.toUtf8() + "\nquit;\n";
+  pedido.erros = SaidaDeErros::Separar;
+  pedido.tempoLimiteMs = 120000;
+  const ResultadoExecucao isql = ExecutarAteOFim(pedido);
+  ASSERT_TRUE(isql.iniciou) << "isql-fb did not start: " << isql.erroInicio.toStdString();
+  ASSERT_TRUE(isql.terminou) << "isql-fb did not end";
+  ASSERT_TRUE(isql.codigo == 0 && isql.erros.trimmed().isEmpty())
+      << "isql failed on " << conexao.toStdString() << ":\n" << isql.erros.toStdString() << isql.saida.toStdString();
 }
 
 // The database copies made so far, each removed when what it was made for ends: the test it was

@@ -3,18 +3,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QProcess>
+#include "platform/execucao.h"
 
 namespace {
 
 bool Lpadmin(const QStringList& argumentos, QString* saida) {
-  QProcess processo;
-  processo.setProcessChannelMode(QProcess::MergedChannels);
-  processo.start(QStringLiteral("lpadmin"), argumentos);
-  const bool ok = processo.waitForFinished(30000) && processo.exitStatus() == QProcess::NormalExit &&
-                  processo.exitCode() == 0;
-  if (saida) *saida = QString::fromLocal8Bit(processo.readAll());
-  return ok;
+  PedidoExecucao pedido(QStringLiteral("lpadmin"), argumentos);
+  pedido.erros = SaidaDeErros::JuntarASaida;
+  pedido.tempoLimiteMs = 30000;
+  const ResultadoExecucao r = ExecutarAteOFim(pedido);
+  if (saida) *saida = r.iniciou ? QString::fromLocal8Bit(r.saida) : r.erroInicio;
+  return r.terminou && r.codigo == 0;
 }
 
 }  // namespace

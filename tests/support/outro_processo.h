@@ -2,11 +2,13 @@
 // A process the test starts and that holds something (a file, a marker) until the test lets it go:
 // the constructor waits for the first line it prints; the destructor closes its standard input,
 // gives it a moment to end and kills it otherwise.
-#include <QProcess>
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+
+#include "support/processo_teste.h"
 
 class OutroProcesso {
  public:
@@ -17,12 +19,20 @@ class OutroProcesso {
 
   // The first line it printed, without its line end (empty when it printed none within 10 s).
   QString PrimeiraLinha() const { return primeiraLinha_; }
-  // Closes its standard input and waits for its end; its exit code (-1 when it did not end).
+  // The next line it prints, without its line end (empty when none came within the time).
+  QString ProximaLinha(int milissegundos = 10000);
+  // Hands bytes to its standard input; false when it no longer reads it.
+  bool Escrever(const QByteArray& bytes);
+  // Closes its standard input and waits for its end; its exit code (-1 when it did not end, 128 +
+  // the signal's number when a signal ended it).
   int Terminar();
-  QProcess& Processo() { return processo_; }
+  ProcessoTeste& Processo() { return processo_; }
 
  private:
-  QProcess processo_;
+  ProcessoTeste processo_;
+  int entrada_ = -1;  // our ends of its standard input and output
+  int saida_ = -1;
+  QByteArray lido_;  // what it printed and was not taken yet
   QString primeiraLinha_;
 };
 

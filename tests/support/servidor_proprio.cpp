@@ -5,9 +5,12 @@
 #include <signal.h>
 
 #include <QFile>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTcpServer>
 #include <QThread>
+
+#include "platform/execucao.h"
+#include "support/ambiente_teste.h"
 
 ServidorProprio::ServidorProprio() {
   QTcpServer livre;
@@ -54,13 +57,15 @@ QString ServidorProprio::CopiaDe(const QString& conexao, const QString& nome) {
 }
 
 void ServidorProprio::Rodar(const char* comando) {
-  QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QUORIN_FB_PORT", QString::number(porta_));
-  p.setProcessEnvironment(env);
-  p.start(QUORIN_SOURCE_DIR "/scripts/fbserver", {comando, pasta_.path()});
-  if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-    ADD_FAILURE() << "scripts/fbserver " << comando << ": " << p.readAllStandardError().toStdString();
+  PedidoExecucao pedido(QUORIN_SOURCE_DIR "/scripts/fbserver", {comando, pasta_.path()});
+  pedido.ambiente = EntradasAmbiente(env);
+  pedido.erros = SaidaDeErros::Separar;
+  pedido.tempoLimiteMs = 30000;
+  const ResultadoExecucao r = ExecutarAteOFim(pedido);
+  if (!r.terminou || r.codigo != 0) {
+    ADD_FAILURE() << "scripts/fbserver " << comando << ": " << r.erroInicio.toStdString() << r.erros.toStdString();
     return;
   }
   ativo_ = true;

@@ -4,11 +4,11 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include "data/banco/consulta.h"
 #include "data/banco/firebird.h"
+#include "platform/execucao.h"
 
 namespace {
 
@@ -59,13 +59,14 @@ TEST(BancoTesteCopias, DISABLED_2IsGoneWhenThatTestEnded) {
 }
 
 TEST(BancoTeste, EachCopyIsRemovedWhenItsTestEnds) {
-  QProcess testes;
-  testes.setProcessChannelMode(QProcess::MergedChannels);
-  testes.start(QFileInfo("/proc/self/exe").symLinkTarget(),
-               {"--gtest_filter=BancoTesteCopias.*", "--gtest_also_run_disabled_tests"});
-  ASSERT_TRUE(testes.waitForFinished(120000));
-  const QByteArray saida = testes.readAll();
-  EXPECT_EQ(testes.exitCode(), 0) << saida.constData();
+  PedidoExecucao pedido(QFileInfo("/proc/self/exe").symLinkTarget(),
+                        {"--gtest_filter=BancoTesteCopias.*", "--gtest_also_run_disabled_tests"});
+  pedido.erros = SaidaDeErros::JuntarASaida;
+  pedido.tempoLimiteMs = 120000;
+  const ResultadoExecucao testes = ExecutarAteOFim(pedido);
+  ASSERT_TRUE(testes.terminou) << testes.erroInicio.toStdString();
+  const QByteArray saida = testes.saida;
+  EXPECT_EQ(testes.codigo, 0) << saida.constData();
   EXPECT_TRUE(saida.contains("[  PASSED  ] 2 tests")) << saida.constData();
 }
 

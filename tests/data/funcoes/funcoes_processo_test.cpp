@@ -9,16 +9,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHostInfo>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTcpServer>
 #include <QThread>
 
 #include <csignal>
 #include <thread>
 
+#include "platform/compartilhamento.h"
+#include "platform/execucao.h"
+#include "support/ambiente_teste.h"
 #include "support/arquivos_teste.h"
 #include "support/limite_teste.h"
-#include "platform/compartilhamento.h"
+#include "support/processo_teste.h"
 
 namespace {
 
@@ -37,17 +40,17 @@ TEST(Processos, EncerrarEndsOtherCopiesWhateverTheirCaseButNeverTheCaller) {
 
   EXPECT_FALSE(EncerrarOutrosProcessos(nome));  // none running yet
 
-  QProcess copia;
-  copia.start(dormindo, {"dormir"});
-  ASSERT_TRUE(copia.waitForStarted());
-  QProcess quemEncerra;
-  quemEncerra.start(chamador, {"encerrar", nome.toUpper() + ".EXE"});
-  ASSERT_TRUE(quemEncerra.waitForFinished(10000));
-  EXPECT_EQ(quemEncerra.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(quemEncerra.exitCode(), 0);
-  EXPECT_EQ(quemEncerra.readAllStandardOutput().trimmed(), "1");
-  ASSERT_TRUE(copia.waitForFinished(10000));
-  EXPECT_EQ(copia.exitStatus(), QProcess::CrashExit);
+  ProcessoTeste copia;
+  ASSERT_TRUE(copia.Iniciar(dormindo, {"dormir"}));
+  PedidoExecucao pedido(chamador, {"encerrar", nome.toUpper() + ".EXE"});
+  pedido.tempoLimiteMs = 10000;
+  const ResultadoExecucao quemEncerra = ExecutarAteOFim(pedido);
+  ASSERT_TRUE(quemEncerra.terminou);
+  EXPECT_EQ(quemEncerra.sinal, 0);
+  EXPECT_EQ(quemEncerra.codigo, 0);
+  EXPECT_EQ(quemEncerra.saida.trimmed(), "1");
+  ASSERT_TRUE(copia.Terminou(10000));
+  EXPECT_NE(copia.Sinal(), 0);
 }
 
 TEST(Processos, EncerrarOutrasInstanciasEndsOnlyCopiesOfThisInstallation) {
@@ -58,23 +61,22 @@ TEST(Processos, EncerrarOutrasInstanciasEndsOnlyCopiesOfThisInstallation) {
   const QByteArray raizAnterior = qgetenv("QUORIN_ROOT");
   qputenv("QUORIN_ROOT", raizPropria.toLocal8Bit());
 
-  auto iniciar = [&](QProcess& copia, const QString& raiz) {
+  auto iniciar = [&](ProcessoTeste& copia, const QString& raiz) {
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert("QUORIN_ROOT", raiz);
-    copia.setProcessEnvironment(ambiente);
-    copia.start(programa, {"dormir"});
-    return copia.waitForStarted();
+    LigacoesProcessoTeste ligacoes;
+    ligacoes.ambiente = EntradasAmbiente(ambiente);
+    return copia.Iniciar(programa, {"dormir"}, ligacoes);
   };
-  QProcess destaInstalacao, deOutraInstalacao;
+  ProcessoTeste destaInstalacao, deOutraInstalacao;
   ASSERT_TRUE(iniciar(destaInstalacao, raizPropria + "/"));  // the same root, spelt differently
   ASSERT_TRUE(iniciar(deOutraInstalacao, pasta.Caminho("outra-raiz")));
   QThread::msleep(200);  // both have started their program
 
   EXPECT_TRUE(EncerrarOutrasInstancias());
-  EXPECT_TRUE(destaInstalacao.waitForFinished(10000));
-  EXPECT_FALSE(deOutraInstalacao.waitForFinished(500)) << "a copy of another installation was ended";
-  deOutraInstalacao.kill();
-  deOutraInstalacao.waitForFinished();
+  EXPECT_TRUE(destaInstalacao.Terminou(10000));
+  EXPECT_FALSE(deOutraInstalacao.Terminou(500)) << "a copy of another installation was ended";
+  deOutraInstalacao.Matar();
   qputenv("QUORIN_ROOT", raizAnterior);
 }
 

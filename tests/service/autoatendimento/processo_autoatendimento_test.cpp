@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QProcess>
 #include <QStringList>
 
+#include "platform/execucao.h"
 #include "support/arquivos_teste.h"
 
 namespace {
@@ -17,11 +17,12 @@ TEST(ProcessoAutoAtendimento, TheShellCommandEntersTheFolderWhateverItsNameHolds
     const QString caminho = pasta.Caminho(nome);
     ASSERT_TRUE(QDir().mkpath(caminho)) << nome.toStdString();
     const PecaAutoAtendimento peca{QStringLiteral("peca"), 1, caminho, QStringLiteral("pwd")};
-    QProcess shell;
-    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), peca.ComandoShell()});
-    ASSERT_TRUE(shell.waitForFinished());
-    EXPECT_EQ(shell.exitCode(), 0) << nome.toStdString();
-    EXPECT_EQ(QString::fromUtf8(shell.readAllStandardOutput()), QDir(caminho).absolutePath() + u'\n')
+    PedidoExecucao pedido(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), peca.ComandoShell()});
+    pedido.tempoLimiteMs = 30000;
+    const ResultadoExecucao shell = ExecutarAteOFim(pedido);
+    ASSERT_TRUE(shell.terminou);
+    EXPECT_EQ(shell.codigo, 0) << nome.toStdString();
+    EXPECT_EQ(QString::fromUtf8(shell.saida), QDir(caminho).absolutePath() + u'\n')
         << nome.toStdString();
   }
 }

@@ -395,9 +395,9 @@ TEST_F(Carga, KilledCopyLeavesNoUncommittedWorkAndTheNextCopyLocksAgain) {
   while (!Log().contains(kPassadaPorCima) && relogio.elapsed() < kLimiteTravamentoMs) QThread::msleep(50);
   ASSERT_TRUE(Log().contains(kPassadaPorCima)) << "the print thread did not see the held request";
 
-  ASSERT_EQ(::kill(static_cast<pid_t>(processo.processId()), SIGKILL), 0);
-  ASSERT_TRUE(processo.waitForFinished(kLimiteTravamentoMs));
-  EXPECT_EQ(processo.exitStatus(), QProcess::CrashExit);
+  ASSERT_EQ(::kill(processo.Pid(), SIGKILL), 0);
+  ASSERT_TRUE(processo.Terminou(kLimiteTravamentoMs));
+  EXPECT_NE(processo.Sinal(), 0);
 
   ASSERT_TRUE(EsperarMesasLivres(kMesas)) << "the server kept the killed copy's locks";
   EXPECT_EQ(ComDescricao("pendente"), 0) << "uncommitted work of the killed copy";
@@ -441,8 +441,8 @@ TEST_F(Carga, KilledCopyLeavesItsHeldProductionRequestToTheNextWhichPrintsOnlyWh
   // The print thread passes it over while it is held, and says so once it has been held 15 s.
   while (!Log().contains(kPassadaPorCima) && relogio.elapsed() < kLimiteTravamentoMs) QThread::msleep(50);
   ASSERT_TRUE(Log().contains(kPassadaPorCima)) << "the print thread did not see the held request";
-  ASSERT_EQ(::kill(static_cast<pid_t>(processo.processId()), SIGKILL), 0);
-  ASSERT_TRUE(processo.waitForFinished(kLimiteTravamentoMs));
+  ASSERT_EQ(::kill(processo.Pid(), SIGKILL), 0);
+  ASSERT_TRUE(processo.Terminou(kLimiteTravamentoMs));
   EXPECT_TRUE(QFile::exists(requisicoes + "K.PRN")) << "the request the killed copy held is lost";
   EXPECT_EQ(portas.Recebido("cozinha"), cozinhaAntes) << "the killed copy printed the held request";
 
@@ -472,8 +472,8 @@ TEST_F(Carga, ServerGoneTakesTheRestartPathAndTheNextCopyFindsTheCommittedWork) 
   for (int i = 0; i < 6; ++i)
     GravarArquivo(requisicoes + QString("F%1.PRN").arg(i), i % 2 == 0 ? "3|2024/03/05|1001|5|3|2|" : "4|2024/03/05|101|1||");
   Trabalhar(antes, 10000);
-  ASSERT_TRUE(processo.waitForFinished(kLimiteTravamentoMs)) << "the program did not end after losing its server";
-  EXPECT_EQ(processo.exitStatus(), QProcess::NormalExit);
+  ASSERT_TRUE(processo.Terminou(kLimiteTravamentoMs)) << "the program did not end after losing its server";
+  EXPECT_EQ(processo.Sinal(), 0);
   EXPECT_TRUE(QFile::exists(reiniciado)) << "the restart script did not run";
   const QString log = Log();
   EXPECT_TRUE(log.contains(QString::fromUtf8("Erro ao executar a função"))) << log.toStdString();

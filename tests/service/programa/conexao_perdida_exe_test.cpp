@@ -93,8 +93,8 @@ TEST_P(ConexaoPerdida, TheRequestInHandIsAnsweredBeforeTheRestart) {
   else
     servidor.Parar();
 
-  ASSERT_TRUE(processo.waitForFinished(30000)) << "the program did not end after losing its server";
-  EXPECT_EQ(processo.exitStatus(), QProcess::NormalExit);
+  ASSERT_TRUE(processo.Terminou(30000)) << "the program did not end after losing its server";
+  EXPECT_EQ(processo.Sinal(), 0);
   EXPECT_EQ(LerArquivo(requisicoes + caso.retorno), Bytes(caso.resposta)) << Log().toStdString();
   EXPECT_FALSE(QFile::exists(requisicoes + caso.requisicao));
   // The script runs on after the program ended.

@@ -6,9 +6,8 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QProcess>
+#include <QStandardPaths>
 
-#include <grp.h>
 #include <unistd.h>
 
 #include <vector>
@@ -17,52 +16,27 @@
 #include <memory>
 
 #include "support/aplicacao_qt.h"
+#include "support/outro_processo.h"
 
 namespace {
 
 // A helper program in a process of its own, under a name of this test, so that no running program
-// of the machine takes part; run as the user nobody, it stands for another user of the machine. Its
-// report lines are read as they come.
+// of the machine takes part; run as the user nobody (through setpriv), it stands for another user
+// of the machine. Its report lines are read as they come.
 class Relator {
  public:
-  Relator(const char* programa, const QStringList& argumentos, bool outroUsuario = false) {
-    if (outroUsuario) {
-      processo_.setChildProcessModifier([] {
-        constexpr uid_t kNobody = 65534;
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(127);
-      });
-    }
-    processo_.start(programa, argumentos);
-    processo_.waitForStarted(10000);
-    primeira_ = ProximaLinha();
-  }
-  ~Relator() {
-    if (processo_.state() == QProcess::NotRunning) return;
-    processo_.closeWriteChannel();
-    if (!processo_.waitForFinished(5000)) {
-      processo_.kill();
-      processo_.waitForFinished(5000);
-    }
-  }
-  Relator(const Relator&) = delete;
-  Relator& operator=(const Relator&) = delete;
+  Relator(const char* programa, const QStringList& argumentos, bool outroUsuario = false)
+      : processo_(outroUsuario ? QStringLiteral("setpriv") : QString::fromLocal8Bit(programa),
+                  outroUsuario ? QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", programa} + argumentos
+                               : argumentos) {}
 
   // The line it printed first.
-  QString Inicio() const { return primeira_; }
+  QString Inicio() const { return processo_.PrimeiraLinha(); }
   // The next report line, or empty text when none came within the time.
-  QString ProximaLinha(int milissegundos = 10000) {
-    while (!processo_.canReadLine()) {
-      if (processo_.state() == QProcess::NotRunning && processo_.bytesAvailable() == 0) return {};
-      if (!processo_.waitForReadyRead(milissegundos)) return {};
-    }
-    return QString::fromLocal8Bit(processo_.readLine()).trimmed();
-  }
+  QString ProximaLinha(int milissegundos = 10000) { return processo_.ProximaLinha(milissegundos); }
 
  protected:
-  QProcess processo_;
-
- private:
-  QString primeira_;
+  OutroProcesso processo_;
 };
 
 // A copy of the guard (tests/support/copia); its first line is "primeira" or "segunda".
@@ -70,14 +44,11 @@ class Copia : public Relator {
  public:
   explicit Copia(const QString& nome, const QStringList& opcoes = {}) : Relator(QUORIN_COPIA, QStringList{nome} + opcoes) {}
 
-  bool Terminou(int milissegundos = 10000) { return processo_.waitForFinished(milissegundos); }
-  int CodigoSaida() const { return processo_.exitCode(); }
-  bool Rodando() const { return processo_.state() == QProcess::Running; }
-  qint64 Pid() const { return processo_.processId(); }
-  void Matar() {
-    processo_.kill();
-    processo_.waitForFinished(5000);
-  }
+  bool Terminou(int milissegundos = 10000) { return processo_.Processo().Terminou(milissegundos); }
+  int CodigoSaida() { return processo_.Processo().Codigo(); }
+  bool Rodando() { return processo_.Processo().Rodando(); }
+  qint64 Pid() { return processo_.Processo().Pid(); }
+  void Matar() { processo_.Processo().Matar(); }
 };
 
 // A peer of the channel that is not the guard (tests/support/par); its first line is "escutando",
@@ -88,9 +59,9 @@ class Par : public Relator {
       : Relator(QUORIN_PAR, QStringList{nome, modo} + linha, outroUsuario) {}
 };
 
-// Another user's process can be started only by root.
-bool PodeSerOutroUsuario() { return ::geteuid() == 0; }
-constexpr const char* kSemOutroUsuario = "a process of another user can only be started as root (setuid)";
+// Another user's process can be started only by root, through setpriv.
+bool PodeSerOutroUsuario() { return ::geteuid() == 0 && !QStandardPaths::findExecutable("setpriv").isEmpty(); }
+constexpr const char* kSemOutroUsuario = "a process of another user can only be started as root, with setpriv";
 
 QString NomeDoTeste() {
   static std::atomic<int> contador{0};

@@ -23,17 +23,17 @@ class ParadaPorSinal : public ProgramaReal, public ::testing::WithParamInterface
 TEST_P(ParadaPorSinal, CommitsTheWorkHeldUnderALock) {
   Iniciar();
   EsperarPronto();
-  ASSERT_TRUE(QFile::exists(requisicoes) && processo.state() == QProcess::Running);
+  ASSERT_TRUE(QFile::exists(requisicoes) && processo.Rodando());
   ASSERT_EQ(Pedir("t.LCK", "1 05 0000000012 1 003\r\n", "T.RET"), Bytes("1|05|0000000012|1|003|"));
   const QString sql = "update CADMESA set MES_DESCRICAO = 'sinal' where LOJ_CODIGO = 1 and MES_CODIGO = 11";
   ASSERT_EQ(Pedir("r.SQL", LinhaSQL("05 0000000012 0 003", sql), "R.RET"),
             Bytes("05|0000000012|1|003|"));
   EXPECT_EQ(Contar("select count(*) from CADMESA where MES_DESCRICAO = 'sinal'"), 0);
 
-  ASSERT_EQ(::kill(static_cast<pid_t>(processo.processId()), GetParam().sinal), 0);
-  ASSERT_TRUE(processo.waitForFinished(30000)) << processo.readAll().toStdString();
-  EXPECT_EQ(processo.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(processo.exitCode(), 0);
+  ASSERT_EQ(::kill(processo.Pid(), GetParam().sinal), 0);
+  ASSERT_TRUE(processo.Terminou(30000)) << Saida().toStdString();
+  EXPECT_EQ(processo.Sinal(), 0);
+  EXPECT_EQ(processo.Codigo(), 0);
   EXPECT_EQ(Contar("select count(*) from CADMESA where MES_DESCRICAO = 'sinal'"), 1);
   const QString log = Log();
   EXPECT_TRUE(log.contains("Sistema Encerrado.")) << log.toStdString();

@@ -2,19 +2,23 @@
 // The real program on a test installation: its own folder with Quorin.Ini, the terminal INI file
 // and the request folder under a throw-away drive root, started and stopped as a process, and an
 // outside connection standing in for the installation's other programs.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QThread>
 
 #include "data/banco/consulta.h"
 #include "data/banco/firebird.h"
 #include "service/travamento_teste.h"
+#include "support/ambiente_teste.h"
 #include "support/banco_teste.h"
 #include "support/limite_teste.h"
+#include "support/processo_teste.h"
 
 // A reply as the program writes it: byte-order mark, the line, CR LF.
 inline QByteArray Bytes(const QString& linha) { return "\xEF\xBB\xBF" + linha.toUtf8() + "\r\n"; }
@@ -54,24 +58,29 @@ class ProgramaReal : public ::testing::Test {
     QDir().mkpath(impressoras);
   }
 
-  void TearDown() override {
-    if (processo.state() != QProcess::NotRunning) {
-      processo.kill();
-      processo.waitForFinished(10000);
-    }
-  }
+  void TearDown() override { processo.Matar(); }
 
+  // Its output and errors go to a file of the test folder (Saida).
   void Iniciar() {
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert("QUORIN_ROOT", pasta.Raiz());
     ambiente.insert("QUORIN_SQL_KEY", kChaveTeste);
     ambiente.insert("QT_QPA_PLATFORM", "offscreen");
-    processo.setProcessEnvironment(ambiente);
-    processo.setWorkingDirectory(pasta.Atual());
-    processo.setProcessChannelMode(QProcess::MergedChannels);
-    processo.start(executavel, {});
-    ASSERT_TRUE(processo.waitForStarted(10000));
+    const int saida = ::open(QFile::encodeName(pasta.Caminho("saida-do-programa")).constData(),
+                             O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(saida, 0);
+    LigacoesProcessoTeste ligacoes;
+    ligacoes.ambiente = EntradasAmbiente(ambiente);
+    ligacoes.pasta = pasta.Atual();
+    ligacoes.saida = saida;
+    ligacoes.erros = saida;
+    const bool iniciou = processo.Iniciar(executavel, {}, ligacoes);
+    ::close(saida);
+    ASSERT_TRUE(iniciou);
   }
+
+  // What the program wrote to its output and errors so far.
+  QByteArray Saida() const { return LerArquivo(pasta.Caminho("saida-do-programa")); }
 
   // Waits for the program to answer a probe: its threads run.
   void EsperarPronto() { ASSERT_EQ(Pedir("vivo.TST", "", "vivo.RET"), "") << "the program did not answer its probe"; }
@@ -112,5 +121,5 @@ class ProgramaReal : public ::testing::Test {
   QString executavel;
   QString requisicoes;
   QString impressoras;
-  QProcess processo;
+  ProcessoTeste processo;
 };
