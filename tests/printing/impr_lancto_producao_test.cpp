@@ -49,12 +49,7 @@ class RodaProducao : public MDGlobalTeste {
   }
   QString Marcados(const char* sql = "select list(VIT_NUMLANCTO, ',') from (select VIT_NUMLANCTO from VENDAITEM "
                                      "where VEN_CONTROLE = 1001 and VIT_IMPR = 'S' order by VIT_NUMLANCTO)") {
-    outroTransacao = std::make_unique<FbTransacao>(outro);
-    TConsulta q(outro, *outroTransacao, sql);
-    q.Open();
-    const QString lista = q.FieldByName(q.NomesCampos().front()).AsString();
-    outroTransacao->Confirmar();
-    return lista;
+    return TextoNoOutro(sql);
   }
   bool Imprimir() {
     return TImprLancto({}).Executar("2", "2024/03/05", "1001", "1,2,3,4,5,6,7,8,9,10", false, false);

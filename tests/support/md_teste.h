@@ -33,15 +33,17 @@ class MDTeste : public ::testing::Test {
     md.reset();
   }
 
-  // Rows the other connection sees (committed work only) for a query answering one integer.
-  int ContarNoOutro(const QString& sql) {
+  // What the other connection sees (committed work only) for a query answering one value, as text.
+  QString TextoNoOutro(const QString& sql) {
     outroTransacao = std::make_unique<FbTransacao>(outro);
     TConsulta q(outro, *outroTransacao, sql);
     q.Open();
-    const int n = q.FieldByName(q.NomesCampos().front()).AsInteger();
+    const QString valor = q.FieldByName(q.NomesCampos().front()).AsString();
     outroTransacao->Confirmar();
-    return n;
+    return valor;
   }
+  // Rows the other connection sees for a query answering one integer.
+  int ContarNoOutro(const QString& sql) { return TextoNoOutro(sql).toInt(); }
 
   // Runs a statement on the other connection in a transaction of its own, committed on success.
   void ExecutarNoOutro(const QString& sql) {

@@ -112,12 +112,7 @@ class Distribuicao : public MDGlobalTeste {
   // Item numbers the database holds printed, sale 30 and pre-sale 500.
   QString Marcados(const char* sql = "select list(VIT_NUMLANCTO, ',') from (select VIT_NUMLANCTO from VENDAITEM "
                                      "where VEN_CONTROLE = 30 and VIT_IMPR = 'S' order by VIT_NUMLANCTO)") {
-    outroTransacao = std::make_unique<FbTransacao>(outro);
-    TConsulta q(outro, *outroTransacao, sql);
-    q.Open();
-    const QString lista = q.FieldByName(q.NomesCampos().front()).AsString();
-    outroTransacao->Confirmar();
-    return lista;
+    return TextoNoOutro(sql);
   }
 
   JanelaGravada janela;
