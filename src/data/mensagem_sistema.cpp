@@ -14,13 +14,13 @@ class MensagemSemJanela final : public MensagemSistema {
 };
 
 MensagemSemJanela semJanela;
-std::atomic<MensagemSistema*> atual{nullptr};
+std::atomic<MensagemSistema*> mensagemAtual{nullptr};
 
 }  // namespace
 
 MensagemSistema& MensagemSistemaAtual() {
-  MensagemSistema* m = atual.load();
+  MensagemSistema* m = mensagemAtual.load();
   return m ? *m : semJanela;
 }
 
-void DefinirMensagemSistema(MensagemSistema* face) { atual.store(face); }
+void DefinirMensagemSistema(MensagemSistema* face) { mensagemAtual.store(face); }

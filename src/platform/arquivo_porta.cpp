@@ -23,8 +23,6 @@ namespace {
 constexpr std::chrono::milliseconds kLimitePadrao{10000};
 std::atomic<std::chrono::milliseconds::rep> limiteSemProgresso{0};
 
-[[noreturn]] void ErroDoSistema(int erro) { throw ErroEntradaSaida(QString::fromLocal8Bit(std::strerror(erro))); }
-
 // A file is created when missing; a device never is, so a missing device fails the open instead
 // of leaving a plain file in /dev. The open does not wait for a serial line's carrier, and the
 // descriptor stays non-blocking, so that a write can give up on a printer that takes nothing.

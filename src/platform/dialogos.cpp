@@ -20,13 +20,13 @@ class DialogosSemJanela final : public Dialogos {
 };
 
 DialogosSemJanela semJanela;
-std::atomic<Dialogos*> atual{nullptr};
+std::atomic<Dialogos*> dialogosAtuais{nullptr};
 
 }  // namespace
 
 Dialogos& DialogosAtuais() {
-  Dialogos* d = atual.load();
+  Dialogos* d = dialogosAtuais.load();
   return d ? *d : semJanela;
 }
 
-void DefinirDialogos(Dialogos* dialogos) { atual.store(dialogos); }
+void DefinirDialogos(Dialogos* dialogos) { dialogosAtuais.store(dialogos); }

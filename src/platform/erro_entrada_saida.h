@@ -1,6 +1,7 @@
 #pragma once
 // The error raised when a file, device or printer port cannot be opened, written or closed.
 #include <QString>
+#include <cstring>
 #include <stdexcept>
 
 class ErroEntradaSaida : public std::runtime_error {
@@ -8,3 +9,8 @@ class ErroEntradaSaida : public std::runtime_error {
   explicit ErroEntradaSaida(const QString& mensagem) : std::runtime_error(mensagem.toStdString()) {}
   QString Mensagem() const { return QString::fromStdString(what()); }
 };
+
+// Raises ErroEntradaSaida with the system's text of `erro` (an errno value).
+[[noreturn]] inline void ErroDoSistema(int erro) {
+  throw ErroEntradaSaida(QString::fromLocal8Bit(std::strerror(erro)));
+}

@@ -5,14 +5,14 @@
 #include <QMutex>
 #include <QUrl>
 
+#include "platform/trabalho_cups.h"
+
 namespace {
 
 constexpr int kPortaPadraoRaw = 9100;
 
-QMutex mutexAtual;
-QString atual;
-
-QString UltimoErroCups() { return QString::fromUtf8(cupsLastErrorString()); }
+QMutex mutexImpressoraAtual;
+QString impressoraAtual;
 
 // Asks the local scheduler; the answer is freed by the caller with ippDelete.
 ipp_t* Perguntar(ipp_t* pedido) {
@@ -42,13 +42,13 @@ QStringList ImpressorasInstaladas() {
 }
 
 void SelecionarImpressoraAtual(const QString& nome) {
-  QMutexLocker trava(&mutexAtual);
-  atual = nome;
+  QMutexLocker trava(&mutexImpressoraAtual);
+  impressoraAtual = nome;
 }
 
 QString ImpressoraAtual() {
-  QMutexLocker trava(&mutexAtual);
-  return atual;
+  QMutexLocker trava(&mutexImpressoraAtual);
+  return impressoraAtual;
 }
 
 ImpressoraAberta AbrirImpressora(const QString& nome) {

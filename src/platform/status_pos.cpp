@@ -26,8 +26,6 @@ constexpr auto kPrazoLeitura = std::chrono::milliseconds(800);
 constexpr auto kPrazoConexao = std::chrono::milliseconds(500);
 constexpr int kPortaPadrao = 9100;
 
-[[noreturn]] void ErroDoSistema(int erro) { throw ErroEntradaSaida(QString::fromLocal8Bit(std::strerror(erro))); }
-
 int MsAte(Relogio::time_point limite) {
   const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(limite - Relogio::now()).count();
   return resta > 0 ? static_cast<int>(resta) : 0;

@@ -9,12 +9,12 @@ namespace {
 
 constexpr int kEsperaConexaoMs = 5000;
 
-QString UltimoErroCups() { return QString::fromUtf8(cupsLastErrorString()); }
-
 // Called when the scheduler took or sent nothing for the port's time limit: give up.
 int Desistir(http_t*, void*) { return 0; }
 
 }  // namespace
+
+QString UltimoErroCups() { return QString::fromUtf8(cupsLastErrorString()); }
 
 TrabalhoCups::~TrabalhoCups() {
   if (!http_) return;

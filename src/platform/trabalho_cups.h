@@ -8,6 +8,9 @@
 
 typedef struct _http_s http_t;
 
+// The print system's text of the last error of the calling thread.
+QString UltimoErroCups();
+
 class TrabalhoCups {
  public:
   TrabalhoCups() = default;

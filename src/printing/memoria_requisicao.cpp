@@ -2,15 +2,15 @@
 
 namespace {
 
-thread_local TMemoriaRequisicao* atual = nullptr;
+thread_local TMemoriaRequisicao* memoriaAtual = nullptr;
 
 }  // namespace
 
-TMemoriaRequisicao::TMemoriaRequisicao() : anterior_(atual) { atual = this; }
+TMemoriaRequisicao::TMemoriaRequisicao() : anterior_(memoriaAtual) { memoriaAtual = this; }
 
-TMemoriaRequisicao::~TMemoriaRequisicao() { atual = anterior_; }
+TMemoriaRequisicao::~TMemoriaRequisicao() { memoriaAtual = anterior_; }
 
-TMemoriaRequisicao* TMemoriaRequisicao::Atual() { return atual; }
+TMemoriaRequisicao* TMemoriaRequisicao::Atual() { return memoriaAtual; }
 
 const std::any* TMemoriaRequisicao::Procurar(const QString& chave) const {
   const auto it = respostas_.constFind(chave);

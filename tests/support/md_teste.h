@@ -13,6 +13,9 @@
 #include "data/modulo/md.h"
 #include "support/banco_teste.h"
 
+// Midnight of a day, as the sale tables hold a cash day (CAI_DATA).
+inline QDateTime Dia(int ano, int mes, int dia) { return QDateTime(QDate(ano, mes, dia), QTime(0, 0)); }
+
 class MDTeste : public ::testing::Test {
  protected:
   // Extra SQL run on the fresh database before the data module connects.

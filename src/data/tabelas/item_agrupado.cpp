@@ -5,17 +5,13 @@
 #include <functional>
 
 #include "data/banco/erros_banco.h"
+#include "data/tabelas/ordem.h"
 
 namespace {
 
 QString Cortar(const QString& texto, int largura) { return texto.left(largura); }
 
 using Comparacao = std::function<int(const TItemAgrupado&, const TItemAgrupado&)>;
-
-template <typename T>
-int Ordem(const T& a, const T& b) {
-  return a < b ? -1 : (b < a ? 1 : 0);
-}
 
 Comparacao ComparacaoDoCampo(const QString& campo) {
   if (campo.compare("Codigo", Qt::CaseInsensitive) == 0) {

@@ -3,13 +3,9 @@
 #include <algorithm>
 
 #include "data/banco/erros_banco.h"
+#include "data/tabelas/ordem.h"
 
 namespace {
-
-template <typename T>
-int Ordem(const T& a, const T& b) {
-  return a < b ? -1 : (b < a ? 1 : 0);
-}
 
 int CompararDecimais(const Decimal& a, const Decimal& b) {
   __extension__ typedef __int128 Inteiro128;

@@ -10,13 +10,9 @@
 #include "printing/falha_impressao.h"
 #include "printing/carga/regra_departamento_impressao.h"
 #include "printing/sql_itens_impressao.h"
+#include "printing/tipos_venda.h"
 
 namespace {
-
-// Sale kinds of the rows (field Tipo).
-constexpr int kTipoBalcao = 1;
-constexpr int kTipoMesa = 3;
-constexpr int kTipoCartao = 4;
 
 // A statement of the loading, open with all its rows.
 std::unique_ptr<TConsulta> Abrir(const QString& sql, quint8 transacao) {

@@ -36,7 +36,7 @@ class VendaCartaoAberta {
   std::unique_ptr<TmdCartao> modulo_;
 };
 
-bool Conferencia(const QString& Data, const QString& Cartao, qint16 PDV) {
+bool ConferenciaDoCartao(const QString& Data, const QString& Cartao, qint16 PDV) {
   VendaCartaoAberta venda;
   MD->CarregarDadosPDV(PDV);
   const QDateTime data = DataCaixa(Data);
@@ -59,7 +59,7 @@ bool Conferencia(const QString& Data, const QString& Cartao, qint16 PDV) {
 
 bool ImprimirConferenciaCartao(const QString& Data, const QString& Cartao, qint16 PDV, qint16) {
   try {
-    return Conferencia(Data, Cartao, PDV);
+    return ConferenciaDoCartao(Data, Cartao, PDV);
   } catch (const std::exception& erro) {
     GravarFalhaConferencia(QStringLiteral("ImprimirConferenciaCartao"), MensagemDoErro(erro));
     return false;

@@ -18,11 +18,9 @@
 #include "printing/hora_impressao.h"
 #include "printing/leiaute_configuracao.h"
 #include "printing/impressoras/saida_impressora.h"
+#include "printing/tipos_venda.h"
 
 namespace {
-
-constexpr int kTipoMesa = 3;
-
 
 // The pooled transaction of one pre-bill and the receipt groups it fills, given back on every path.
 class RecursosConferencia {
@@ -40,7 +38,7 @@ class RecursosConferencia {
   int slot_;
 };
 
-std::unique_ptr<TConsulta> Consulta(const QString& sql, quint8 transacao) {
+std::unique_ptr<TConsulta> ConsultaNaTransacao(const QString& sql, quint8 transacao) {
   std::unique_ptr<TConsulta> q;
   MD->Consultar(sql, q, transacao);
   return q;
@@ -76,7 +74,7 @@ QString LegendaTaxaServico(quint8 transacao) {
   if (ConfiguracaoChaveValor()) {
     legenda = MD->sCFG_MESLEGTXSERVICO;
   } else {
-    legenda = Consulta("SELECT  CFG_MESLEGTXSERVICO FROM  CONFIGGERAL WHERE  LOJ_CODIGO = " +
+    legenda = ConsultaNaTransacao("SELECT  CFG_MESLEGTXSERVICO FROM  CONFIGGERAL WHERE  LOJ_CODIGO = " +
                            QString::number(MD->iLOJ_CODIGO),
                        transacao)
                   ->FieldByName(QStringLiteral("CFG_MESLEGTXSERVICO"))
@@ -90,18 +88,18 @@ QString LegendaTaxaServico(quint8 transacao) {
 void LerVenda(DadosMesa& d, int controle, quint8 transacao) {
   const QString loja = QString::number(MD->iLOJ_CODIGO);
   const QString fim = " AND    CAI_DATA     = " + DataTextoSQL(d.data) + " AND    VEN_CONTROLE = " + QString::number(controle);
-  const auto venda = Consulta(
+  const auto venda = ConsultaNaTransacao(
       "select    VEN_TIPOVENDA,    VEN_VLRBRUTO,    VEN_VLRDESCTO,    VEN_VLRPAGO,    VEN_TROCO,    VEN_GORJETA,"
       "    VEN_DIFERENCA,    VEN_VLRCVALE,    VEN_VLRTRANSFCTACL from    VENDA where    LOJ_CODIGO   = " + loja + fim,
       transacao);
-  const auto mesa = Consulta(
+  const auto mesa = ConsultaNaTransacao(
       "SELECT    VM.VME_CONTROLE,    VM.MES_CODIGO,    VM.VME_VLRTXSERV,    VM.VME_QTDCOUVERT,    VM.VME_TOTCOUVERT,"
       "    VM.VME_QTDVEIC,    VM.VME_TOTESTACIONA,    VM.VME_AREA,    VM.GAR_CODIGOCONFERENCIA FROM    VENDAMESA VM"
       "      INNER JOIN VENDA V ON         (VM.LOJ_CODIGO = V.LOJ_CODIGO AND VM.CAI_DATA = V.CAI_DATA AND"
       " VM.VEN_CONTROLE = V.VEN_CONTROLE) where    V.LOJ_CODIGO   = " + loja + " AND    V.CAI_DATA     = " +
           DataTextoSQL(d.data) + " AND    V.VEN_CONTROLE = " + QString::number(controle),
       transacao);
-  const auto credito = Consulta(
+  const auto credito = ConsultaNaTransacao(
       "SELECT    SUM(VCR_VALOR) AS CREDITO FROM    VENDACREDITO where    LOJ_CODIGO   = " + loja + fim, transacao);
 
   if (venda->Active() && venda->IsEmpty()) {
@@ -125,7 +123,7 @@ void LerVenda(DadosMesa& d, int controle, quint8 transacao) {
 }
 
 QString NomeFuncionario(const QString& sql, quint8 transacao) {
-  return Consulta(sql, transacao)->FieldByName(QStringLiteral("FUN_NOME")).AsString();
+  return ConsultaNaTransacao(sql, transacao)->FieldByName(QStringLiteral("FUN_NOME")).AsString();
 }
 
 // The report printer; a master printer in its place when the installation works with one and the
@@ -144,7 +142,7 @@ tImpressora EscolherImpressora(int tipoVenda) {
   return imp;
 }
 
-void Imprimir(FolhaConferencia& folha, const DadosMesa& d, qint16 Pocket, qint16 Pessoas) {
+void ImprimirMesa(FolhaConferencia& folha, const DadosMesa& d, qint16 Pocket, qint16 Pessoas) {
   const tImpressora& imp = folha.Impressora();
   const int w = folha.Largura();
   const bool largo = w == 48;
@@ -227,7 +225,7 @@ void Imprimir(FolhaConferencia& folha, const DadosMesa& d, qint16 Pocket, qint16
   ImprimirFimBobina(folha);
 }
 
-bool Conferencia(const QString& Data, int VEN_CONTROLE, qint16 Pocket, qint16 Garcom, qint16 Pessoas) {
+bool ConferenciaDaMesa(const QString& Data, int VEN_CONTROLE, qint16 Pocket, qint16 Garcom, qint16 Pessoas) {
   DadosMesa d;
   d.data = DataCaixaExata(Data);
   RecursosConferencia recursos;
@@ -263,7 +261,7 @@ bool Conferencia(const QString& Data, int VEN_CONTROLE, qint16 Pocket, qint16 Ga
   ArquivoPorta F;
   if (!AbrirImpressao(F, imp.Porta, true, imp.Verificacao)) return false;
   FolhaConferencia folha(F, imp, d.dadosLoja);
-  Imprimir(folha, d, Pocket, Pessoas);
+  ImprimirMesa(folha, d, Pocket, Pessoas);
   F.Fechar();
   return true;
 }
@@ -272,7 +270,7 @@ bool Conferencia(const QString& Data, int VEN_CONTROLE, qint16 Pocket, qint16 Ga
 
 bool ImprimirConferenciaMesa(const QString& Data, int VEN_CONTROLE, qint16 Pocket, qint16 Garcom, qint16 Pessoas) {
   try {
-    return Conferencia(Data, VEN_CONTROLE, Pocket, Garcom, Pessoas);
+    return ConferenciaDaMesa(Data, VEN_CONTROLE, Pocket, Garcom, Pessoas);
   } catch (const std::exception& erro) {
     GravarFalhaConferencia(QStringLiteral("ImprimirConferenciaMesa"), MensagemDoErro(erro));
     return false;

@@ -9,21 +9,22 @@
 #include <utility>
 
 #include "data/banco/data_sql.h"
+#include "data/banco/texto_sql.h"
 #include "data/funcoes/funcoes_log.h"
 #include "data/funcoes/funcoes_texto.h"
 #include "data/janelas.h"
 #include "data/modulo/md.h"
-#include "data/banco/texto_sql.h"
 #include "platform/regional.h"
 #include "printing/ajuste_configuracao.h"
-#include "printing/telas/balanceamento_trp.h"
 #include "printing/descricao_composicao_producao.h"
 #include "printing/hora_impressao.h"
+#include "printing/item_impressao.h"
 #include "printing/leiaute_configuracao.h"
-#include "printing/telas/lista_trp.h"
 #include "printing/listas_in_sql.h"
 #include "printing/memoria_requisicao.h"
 #include "printing/observacoes_item.h"
+#include "printing/telas/balanceamento_trp.h"
+#include "printing/telas/lista_trp.h"
 #include "printing/telas/registros_trp.h"
 
 namespace {
@@ -41,8 +42,6 @@ class LinhaRecusada : public std::runtime_error {
   LinhaRecusada() : std::runtime_error("linha recusada pela fila de produção") {}
 };
 
-Campo Item(const QString& campo) { return MD->cdsImpressao.FieldByName(campo); }
-
 // The values of the item's sale, by its kind.
 struct ValoresVenda {
   int tipoVenda = 0;
@@ -55,26 +54,26 @@ struct ValoresVenda {
 
 ValoresVenda LerValoresVenda() {
   ValoresVenda v;
-  v.controle = Item("VEN_CONTROLE").AsInteger();
-  switch (Item("Tipo").AsInteger()) {
+  v.controle = ItemImpressao("VEN_CONTROLE").AsInteger();
+  switch (ItemImpressao("Tipo").AsInteger()) {
     case 1: {
       v.tipoVenda = 1;
-      const int preVenda = Item("PRV_CONTROLE").AsInteger();
-      v.ctrlVenda = preVenda > 0 ? preVenda : Item("VBA_CTRLALEAT").AsInteger();
+      const int preVenda = ItemImpressao("PRV_CONTROLE").AsInteger();
+      v.ctrlVenda = preVenda > 0 ? preVenda : ItemImpressao("VBA_CTRLALEAT").AsInteger();
       v.senha = preVenda;
-      v.informacao = Item("VEN_INFADICIONAL").AsString();
+      v.informacao = ItemImpressao("VEN_INFADICIONAL").AsString();
       break;
     }
     case 3:
       v.tipoVenda = 3;
-      v.ctrlVenda = Item("VME_CONTROLE").AsInteger();
-      v.ctrlVenda2 = Item("MES_CODIGO").AsInteger();
+      v.ctrlVenda = ItemImpressao("VME_CONTROLE").AsInteger();
+      v.ctrlVenda2 = ItemImpressao("MES_CODIGO").AsInteger();
       break;
     case 4: {
       v.tipoVenda = 4;
-      v.ctrlVenda = Item("VCA_CONTROLE").AsInteger();
-      v.ctrlVenda2 = Item("CAR_CODIGO").AsInteger();
-      const QString informacao = Item("VEN_INFADICIONAL").AsString();
+      v.ctrlVenda = ItemImpressao("VCA_CONTROLE").AsInteger();
+      v.ctrlVenda2 = ItemImpressao("CAR_CODIGO").AsInteger();
+      const QString informacao = ItemImpressao("VEN_INFADICIONAL").AsString();
       if (!EstaVazio(informacao)) {
         v.informacao = ValorConfiguracao("CFG_CARINFLEGENDA") + ' ' + informacao;
       }
@@ -87,15 +86,15 @@ ValoresVenda LerValoresVenda() {
 }
 
 QString DescricaoItem() {
-  QString descricao = Item("PRO_DESCRICAO").AsString().trimmed();
-  const QString nivel = Item("PNI_DESCRICAO").AsString();
+  QString descricao = ItemImpressao("PRO_DESCRICAO").AsString().trimmed();
+  const QString nivel = ItemImpressao("PNI_DESCRICAO").AsString();
   if (!EstaVazio(nivel)) descricao += '/' + nivel;
-  if (Item("VIT_COMPOSTO").AsInteger() > 0) {
-    const int operacao = Item("COP_CODIGO").AsInteger();
+  if (ItemImpressao("VIT_COMPOSTO").AsInteger() > 0) {
+    const int operacao = ItemImpressao("COP_CODIGO").AsInteger();
     if (operacao > 0) {
       descricao = DescricaoComposicaoProducao(operacao) + ' ' + descricao;
     } else {
-      const QString tipo = Item("VIT_COMPOSTOTIPO").AsString().toUpper();
+      const QString tipo = ItemImpressao("VIT_COMPOSTOTIPO").AsString().toUpper();
       if (tipo == u"C") descricao = "COM " + descricao;
       else if (tipo == u"S") descricao = "SEM " + descricao;
       else if (tipo == u"E") descricao = "EXTRA " + descricao;
@@ -149,7 +148,7 @@ void EnvioTRP::Executar() {
     comSite_ = ConfiguracaoChaveValor();
     GravaLogAux("Analisou ConfigGeral");
     inicio_ = AgoraImpressao();
-    GravaLogAux("PRV_CONTROLE = " + Item("PRV_CONTROLE").AsString());
+    GravaLogAux("PRV_CONTROLE = " + ItemImpressao("PRV_CONTROLE").AsString());
     const QString trpPdv = ValorConfiguracao("CFG_TRPPDV");
     GravaLogAux("CFG_TRPPDV = " + trpPdv);
 
@@ -203,15 +202,15 @@ void EnvioTRP::Executar() {
 }
 
 void EnvioTRP::EnviarItem() {
-  const int tela = Item("TRP_CODIGO").AsInteger();
-  const int produto = Item("PRO_CODIGO").AsInteger();
+  const int tela = ItemImpressao("TRP_CODIGO").AsInteger();
+  const int produto = ItemImpressao("PRO_CODIGO").AsInteger();
   const QString trpPdv = ValorConfiguracao("CFG_TRPPDV");
   GravaLogAux("Item = " + QString::number(produto));
   GravaLogAux("TRP = " + QString::number(tela));
   GravaLogAux("CFG_TRPPDV = " + trpPdv);
   if (tela < 1 && trpPdv != u"S") return;
 
-  const int site = Item("VIT_TIPOVENDASITE").AsInteger();
+  const int site = ItemImpressao("VIT_TIPOVENDASITE").AsInteger();
   QStringList lista;
   if (PossuiBalanceamentoTRP(tela, slot_)) {
     GravaLogAux("TRPTrabBalaCarga");
@@ -239,9 +238,9 @@ void EnvioTRP::EnviarItem() {
     GravaLogAux("depois segundo case de variaveis");
     const QString descricao = DescricaoItem();
     GravaLogAux("depois de montar a descrição");
-    if (registros_.ExisteRegistroTRP(lista[i], DataTextoSQL(Item("CAI_DATA").AsDateTime()), venda_.controle,
+    if (registros_.ExisteRegistroTRP(lista[i], DataTextoSQL(ItemImpressao("CAI_DATA").AsDateTime()), venda_.controle,
                                      {seqAux_, venda_.tipoVenda, venda_.ctrlVenda, produto,
-                                      Item("VIT_NumLancto").AsInteger()},
+                                      ItemImpressao("VIT_NumLancto").AsInteger()},
                                      slot_)) {
       return;  // already queued: no further screen and no observation row for this item
     }
@@ -253,8 +252,8 @@ void EnvioTRP::EnviarItem() {
 // Row numbers: a plain item starts at 1 at every screen; the rows of a combined or composite group
 // (consecutive items with the same group numbers) are numbered on across items and screens.
 void EnvioTRP::NumerarLinha() {
-  const int combinado = Item("VIT_COMBINADO").AsInteger();
-  const int composto = Item("VIT_COMPOSTO").AsInteger();
+  const int combinado = ItemImpressao("VIT_COMBINADO").AsInteger();
+  const int composto = ItemImpressao("VIT_COMPOSTO").AsInteger();
   if (combinado == combinadoAnterior_ && composto == compostoAnterior_) {
     if (combinadoAnterior_ > 0 || compostoAnterior_ > 0) ++seqAux_;
   } else {
@@ -273,30 +272,30 @@ void EnvioTRP::NumerarLinha() {
 void EnvioTRP::EnviarParaTela(const QString& tela, const QString& descricao) {
   GravarLinha(TipoLinha::Item, tela, descricao);
   GravaLogAux("inseriu");
-  if (Item("Tipo").AsInteger() == 3) {
+  if (ItemImpressao("Tipo").AsInteger() == 3) {
     MarcarInicioProducao();
     GravaLogAux("depois update hr prod");
   }
 
-  const QString observacao = Item("VIT_Observacao").AsString();
+  const QString observacao = ItemImpressao("VIT_Observacao").AsString();
   if (!EstaVazio(observacao)) {
     ++seqAux_;
     GravarLinha(TipoLinha::ObservacaoDigitada, tela, "* " + observacao.trimmed().left(120));
     GravaLogAux("inseriu observação");
-    if (Item("Tipo").AsInteger() == 3) {
+    if (ItemImpressao("Tipo").AsInteger() == 3) {
       MarcarInicioProducao();
       GravaLogAux("depois de atualizar hr prod 2");
     }
   }
 
-  const QStringList cadastradas = ObservacoesDoItem(Item("VIT_NumLancto").AsInteger());
+  const QStringList cadastradas = ObservacoesDoItem(ItemImpressao("VIT_NumLancto").AsInteger());
   if (cadastradas.isEmpty()) return;
   GravaLogAux("cds observaçoes");
   for (const QString& texto : cadastradas) {
     ++seqAux_;
     GravarLinha(TipoLinha::ObservacaoCadastro, tela, ("* " + texto).left(120));
     GravaLogAux("inseriu observação 2");
-    if (Item("Tipo").AsInteger() == 3) {
+    if (ItemImpressao("Tipo").AsInteger() == 3) {
       MarcarInicioProducao();
       GravaLogAux("depois hr prod 3");
     }
@@ -305,11 +304,12 @@ void EnvioTRP::EnviarParaTela(const QString& tela, const QString& descricao) {
 
 void EnvioTRP::GravarLinha(TipoLinha tipo, const QString& tela, const QString& descricao) {
   const bool item = tipo == TipoLinha::Item;
-  const int composto = Item("VIT_COMPOSTO").AsInteger();
-  const QString combinado =
-      composto > 0 ? QString() : (Item("VIT_COMBINADO").AsInteger() != 0 ? QStringLiteral("S") : QStringLiteral("N"));
-  const int qtdCombinacao = Item("VIT_QTDCOMBINACAO").AsInteger();
-  const int site = Item("VIT_TIPOVENDASITE").AsInteger();
+  const int composto = ItemImpressao("VIT_COMPOSTO").AsInteger();
+  const QString combinado = composto > 0 ? QString()
+                            : ItemImpressao("VIT_COMBINADO").AsInteger() != 0 ? QStringLiteral("S")
+                                                                               : QStringLiteral("N");
+  const int qtdCombinacao = ItemImpressao("VIT_QTDCOMBINACAO").AsInteger();
+  const int site = ItemImpressao("VIT_TIPOVENDASITE").AsInteger();
   const auto agora = AgoraImpressao();
 
   QStringList colunas{"LOJ_CODIGO", "TRP_CODIGO", "TRP_SEQ", "TRP_SEQAUX", "CAI_DATA", "VEN_CONTROLE",
@@ -322,15 +322,15 @@ void EnvioTRP::GravarLinha(TipoLinha tipo, const QString& tela, const QString& d
       tela,
       "(SELECT GEN_ID(GEN_TRPAUXCONT,1) FROM RDB$DATABASE)",
       QString::number(seqAux_),
-      DataTextoSQL(Item("CAI_DATA").AsDateTime()),
+      DataTextoSQL(ItemImpressao("CAI_DATA").AsDateTime()),
       QString::number(venda_.controle),
       QString::number(venda_.tipoVenda),
       QString::number(venda_.ctrlVenda),
       QString::number(venda_.ctrlVenda2),
-      item ? QString::number(Item("PRO_CODIGO").AsInteger()) : QStringLiteral("0"),
+      item ? QString::number(ItemImpressao("PRO_CODIGO").AsInteger()) : QStringLiteral("0"),
       TextoSQL(descricao.left(kLarguraDescricao)),
-      item ? SubstituirTexto(Item("VIT_QTDE").AsString(), ",", ".") : QStringLiteral("0"),
-      TextoSQL(item ? Item("PRO_UNIDADE").AsString().left(kLarguraUnidade) : QString()),
+      item ? SubstituirTexto(ItemImpressao("VIT_QTDE").AsString(), ",", ".") : QStringLiteral("0"),
+      TextoSQL(item ? ItemImpressao("PRO_UNIDADE").AsString().left(kLarguraUnidade) : QString()),
       TextoSQL("A"),
       TextoSQL(FormatarDataHora(ConfiguracaoRegional().FormatoHoraLonga, agora)),
       TextoSQL(combinado),
@@ -339,7 +339,7 @@ void EnvioTRP::GravarLinha(TipoLinha tipo, const QString& tela, const QString& d
       QString::number(UmaVezPorRequisicao("RetornaPdvPorTipoVendaSite " + QString::number(site),
                                           [site] { return MD->RetornaPdvPorTipoVendaSite(site); })),
       "NULL",
-      QString::number(Item("VIT_NumLancto").AsInteger()),
+      QString::number(ItemImpressao("VIT_NumLancto").AsInteger()),
       TextoSQL(tipo == TipoLinha::ObservacaoDigitada ? "S" : "N")};
   if (item) {
     colunas << "TRP_COMPOSTO";
@@ -353,17 +353,17 @@ void EnvioTRP::GravarLinha(TipoLinha tipo, const QString& tela, const QString& d
     valores << QString::number(site);
   }
   pendentes_.push_back({"INSERT INTO TRP (" + colunas.join(", ") + ") VALUES (" + valores.join(", ") + ")", tela,
-                        Item("VIT_NumLancto").AsInteger()});
-  registros_.Registrar(tela, DataTextoSQL(Item("CAI_DATA").AsDateTime()), venda_.controle,
-                       {seqAux_, venda_.tipoVenda, venda_.ctrlVenda, item ? Item("PRO_CODIGO").AsInteger() : 0,
-                        Item("VIT_NumLancto").AsInteger()});
+                        ItemImpressao("VIT_NumLancto").AsInteger()});
+  registros_.Registrar(tela, DataTextoSQL(ItemImpressao("CAI_DATA").AsDateTime()), venda_.controle,
+                       {seqAux_, venda_.tipoVenda, venda_.ctrlVenda, item ? ItemImpressao("PRO_CODIGO").AsInteger() : 0,
+                        ItemImpressao("VIT_NumLancto").AsInteger()});
 }
 
 // A table item that got a row is stamped with the request's production start; the stamps are
 // written together before the commit, each refused one logged and passed over.
 void EnvioTRP::MarcarInicioProducao() {
-  QStringList& itens = inicioProducao_[{DataTextoSQL(Item("CAI_DATA").AsDateTime()), venda_.controle}];
-  const QString numero = QString::number(Item("VIT_NumLancto").AsInteger());
+  QStringList& itens = inicioProducao_[{DataTextoSQL(ItemImpressao("CAI_DATA").AsDateTime()), venda_.controle}];
+  const QString numero = QString::number(ItemImpressao("VIT_NumLancto").AsInteger());
   if (!itens.contains(numero)) itens << numero;
 }
 

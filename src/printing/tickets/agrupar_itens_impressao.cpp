@@ -3,12 +3,11 @@
 #include "data/funcoes/funcoes_texto.h"
 #include "data/modulo/md.h"
 #include "data/tabelas/tabelas_impressao.h"
+#include "printing/item_impressao.h"
 
 namespace {
 
 constexpr int kLarguraLista = 20;
-
-Campo Item(const QString& campo) { return MD->cdsImpressao.FieldByName(campo); }
 
 // Shows on cdsImpressaoObs the catalogue observations of an item.
 void FiltrarObservacoes(int numero) {
@@ -44,7 +43,7 @@ bool UltimoGrupoSimples() {
 
 void AdicionarItemAgrupado() {
   TTabelaMemoria& g = MD->cdsVendaItemAgrupado;
-  const int numero = Item("VIT_NUMLANCTO").AsInteger();
+  const int numero = ItemImpressao("VIT_NUMLANCTO").AsInteger();
   FiltrarObservacoes(numero);
   const bool temObservacoes = !MD->cdsImpressaoObs.IsEmpty();
   g.Append();
@@ -55,34 +54,34 @@ void AdicionarItemAgrupado() {
     } else if (nome.compare("VIT_NUMLANCTOIMPRESSAO", Qt::CaseInsensitive) == 0) {
       g.SetAsString(nome, QString::number(numero));
     } else if (nome.compare("PRV_CONTROLE", Qt::CaseInsensitive) == 0) {
-      const QString texto = Item(nome).AsString();
+      const QString texto = ItemImpressao(nome).AsString();
       if (!texto.isEmpty()) g.SetAsString(nome, texto);
     } else if (!MD->cdsImpressao.TemCampo(nome)) {
       continue;  // not filled
     } else if (nome.compare("VIT_COMBINADO", Qt::CaseInsensitive) == 0 ||
                nome.compare("VIT_COMPOSTO", Qt::CaseInsensitive) == 0) {
-      g.SetAsString(nome, QString::number(Item(nome).AsInteger()));
+      g.SetAsString(nome, QString::number(ItemImpressao(nome).AsInteger()));
     } else {
       switch (campo.tipo) {
         case TipoCampo::Inteiro:
         case TipoCampo::InteiroPequeno:
-          g.SetAsInteger(nome, Item(nome).AsInteger());
+          g.SetAsInteger(nome, ItemImpressao(nome).AsInteger());
           break;
         case TipoCampo::Real:
-          g.SetAsFloat(nome, Item(nome).AsFloat());
+          g.SetAsFloat(nome, ItemImpressao(nome).AsFloat());
           break;
         case TipoCampo::Moeda:
-          g.SetAsCurrency(nome, Item(nome).AsCurrency());
+          g.SetAsCurrency(nome, ItemImpressao(nome).AsCurrency());
           break;
         case TipoCampo::Data:
         case TipoCampo::Hora:
-          g.SetAsDateTime(nome, Item(nome).AsDateTime());
+          g.SetAsDateTime(nome, ItemImpressao(nome).AsDateTime());
           break;
         case TipoCampo::Texto:
-          g.SetAsString(nome, Item(nome).AsString());
+          g.SetAsString(nome, ItemImpressao(nome).AsString());
           break;
         case TipoCampo::Logico:
-          g.SetAsBoolean(nome, Item(nome).AsBoolean());
+          g.SetAsBoolean(nome, ItemImpressao(nome).AsBoolean());
           break;
       }
     }
@@ -102,17 +101,17 @@ void AgruparItensImpressao(bool bAgrupar) {
       AdicionarItemAgrupado();
       continue;
     }
-    const int numero = Item("VIT_NUMLANCTO").AsInteger();
+    const int numero = ItemImpressao("VIT_NUMLANCTO").AsInteger();
     FiltrarObservacoes(numero);
-    const bool simples = Item("VIT_COMBINADO").AsInteger() <= 0 && Item("VIT_COMPOSTO").AsInteger() <= 0 &&
-                         !Cancelado(Item("VIT_CANCELADO")) && EstaVazio(Item("VIT_Observacao").AsString()) &&
-                         MD->cdsImpressaoObs.IsEmpty();
+    const bool simples = ItemImpressao("VIT_COMBINADO").AsInteger() <= 0 &&
+                         ItemImpressao("VIT_COMPOSTO").AsInteger() <= 0 && !Cancelado(ItemImpressao("VIT_CANCELADO")) &&
+                         EstaVazio(ItemImpressao("VIT_Observacao").AsString()) && MD->cdsImpressaoObs.IsEmpty();
     if (!simples) {
       AdicionarItemAgrupado();
       continue;
     }
-    const int produto = Item("PRO_CODIGO").AsInteger();
-    const int nivel = Item("PNI_NIVEL").AsInteger();
+    const int produto = ItemImpressao("PRO_CODIGO").AsInteger();
+    const int nivel = ItemImpressao("PNI_NIVEL").AsInteger();
     g.DefinirFiltro(QString("PRO_CODIGO = %1 AND PNI_NIVEL = %2").arg(produto).arg(nivel),
                     [produto, nivel](const TTabelaDados& t, const TTabelaDados::Linha& l) {
                       return t.CampoDe(l, "PRO_CODIGO").AsInteger() == produto &&
@@ -129,7 +128,7 @@ void AgruparItensImpressao(bool bAgrupar) {
       continue;
     }
     g.Edit();
-    g.SetAsFloat("VIT_QTDE", g.FieldByName("VIT_QTDE").AsFloat() + Item("VIT_QTDE").AsFloat());
+    g.SetAsFloat("VIT_QTDE", g.FieldByName("VIT_QTDE").AsFloat() + ItemImpressao("VIT_QTDE").AsFloat());
     g.SetAsString("VIT_NUMLANCTOIMPRESSAO", novaLista);
     g.Post();
     g.SetFiltered(false);

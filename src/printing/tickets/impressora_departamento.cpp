@@ -8,8 +8,8 @@
 
 namespace {
 
-QString Texto(const TConsulta& q, const char* campo) { return q.FieldByName(QString::fromLatin1(campo)).AsString(); }
-int Inteiro(const TConsulta& q, const char* campo) { return q.FieldByName(QString::fromLatin1(campo)).AsInteger(); }
+QString TextoDe(const TConsulta& q, const char* campo) { return q.FieldByName(QString::fromLatin1(campo)).AsString(); }
+int InteiroDe(const TConsulta& q, const char* campo) { return q.FieldByName(QString::fromLatin1(campo)).AsInteger(); }
 
 }  // namespace
 
@@ -23,7 +23,7 @@ int TerminalImpressoraProducao(const TLinhaGrupoProducao& Primeira, bool Venda,
   return UmaVezPorRequisicao("TerminalImpressoraProducao " + sql, [&sql] {
     std::unique_ptr<TConsulta> q;
     MD->Consultar(sql, q, kTransacaoPrincipal);
-    return Inteiro(*q, "PDV_CODIGO");
+    return InteiroDe(*q, "PDV_CODIGO");
   });
 }
 
@@ -43,24 +43,24 @@ TImpressoraDepartamento CarregarImpressoraDepartamento(const QString& Departamen
   MD->Consultar(sql, q, kTransacaoPrincipal);
   TImpressoraDepartamento d;
   tImpressora& imp = d.Imp;
-  imp.Porta = Texto(*q, "IMP_PORTA");
-  imp.Termica = Texto(*q, "IMP_TERMICA");
-  imp.TipoColuna = static_cast<std::int16_t>(Inteiro(*q, "IMP_TIPOCOLUNA"));
-  imp.AjusteBobina = static_cast<std::int16_t>(Inteiro(*q, "IMP_AJUSTBOB"));
-  imp.Verificacao = static_cast<std::int16_t>(Inteiro(*q, "IMP_VERIFICACAO"));
-  imp.ExpandLinha = Texto(*q, "IMP_EXPANDLINHA");
-  imp.AExpandido = ConverterComandos(Texto(*q, "IMP_AEXPANDIDO"));
-  imp.DExpandido = ConverterComandos(Texto(*q, "IMP_DEXPANDIDO"));
-  imp.ANegrito = ConverterComandos(Texto(*q, "IMP_ANEGRITO"));
-  imp.DNegrito = ConverterComandos(Texto(*q, "IMP_DNEGRITO"));
-  imp.AComprimido = ConverterComandos(Texto(*q, "IMP_ACOMPRIMIDO"));
-  imp.DComprimido = ConverterComandos(Texto(*q, "IMP_DCOMPRIMIDO"));
-  imp.Beep = ConverterComandos(Texto(*q, "IMP_BEEP"));
-  imp.CMDGuilhotina = ConverterComandos(Texto(*q, "IMP_CMDGUILHOTINA"));
+  imp.Porta = TextoDe(*q, "IMP_PORTA");
+  imp.Termica = TextoDe(*q, "IMP_TERMICA");
+  imp.TipoColuna = static_cast<std::int16_t>(InteiroDe(*q, "IMP_TIPOCOLUNA"));
+  imp.AjusteBobina = static_cast<std::int16_t>(InteiroDe(*q, "IMP_AJUSTBOB"));
+  imp.Verificacao = static_cast<std::int16_t>(InteiroDe(*q, "IMP_VERIFICACAO"));
+  imp.ExpandLinha = TextoDe(*q, "IMP_EXPANDLINHA");
+  imp.AExpandido = ConverterComandos(TextoDe(*q, "IMP_AEXPANDIDO"));
+  imp.DExpandido = ConverterComandos(TextoDe(*q, "IMP_DEXPANDIDO"));
+  imp.ANegrito = ConverterComandos(TextoDe(*q, "IMP_ANEGRITO"));
+  imp.DNegrito = ConverterComandos(TextoDe(*q, "IMP_DNEGRITO"));
+  imp.AComprimido = ConverterComandos(TextoDe(*q, "IMP_ACOMPRIMIDO"));
+  imp.DComprimido = ConverterComandos(TextoDe(*q, "IMP_DCOMPRIMIDO"));
+  imp.Beep = ConverterComandos(TextoDe(*q, "IMP_BEEP"));
+  imp.CMDGuilhotina = ConverterComandos(TextoDe(*q, "IMP_CMDGUILHOTINA"));
   d.Prefixo = imp.ExpandLinha == u"S" ? imp.AExpandido : QString();
-  d.Beeps = static_cast<std::int16_t>(Inteiro(*q, "DPI_QTDEBEEP"));
-  d.PorItem = Aparar(Texto(*q, "DPI_IMPPRODINDIVIDUAL")).toUpper() == u"S";
-  d.Titulo = Texto(*q, "DPI_DESCRICAO");
+  d.Beeps = static_cast<std::int16_t>(InteiroDe(*q, "DPI_QTDEBEEP"));
+  d.PorItem = Aparar(TextoDe(*q, "DPI_IMPPRODINDIVIDUAL")).toUpper() == u"S";
+  d.Titulo = TextoDe(*q, "DPI_DESCRICAO");
   d.PortaDepartamento = imp.Porta;
   return d;
 }

@@ -5,9 +5,10 @@
 #include "data/excecao.h"
 #include "data/funcoes/funcoes_log.h"
 #include "data/modulo/md.h"
+#include "printing/falha_impressao.h"
+#include "printing/item_impressao.h"
 #include "printing/tickets/agrupar_itens_impressao.h"
 #include "printing/tickets/depto_controle.h"
-#include "printing/falha_impressao.h"
 #include "printing/tickets/marcacao_impressos.h"
 #include "printing/tickets/pdv_por_tipo_venda.h"
 #include "printing/tickets/slots_departamento.h"
@@ -15,8 +16,6 @@
 namespace {
 
 const QString kFiltroDepartamentos = QStringLiteral("DPI_CODIGO > 0 AND VIT_IMPR = 'N' ");
-
-Campo Item(const QString& campo) { return MD->cdsImpressao.FieldByName(campo); }
 
 bool NaoImpresso(const TTabelaDados& t, const TTabelaDados::Linha& l) { return t.CampoDe(l, "VIT_IMPR").AsString() == u"N"; }
 
@@ -37,13 +36,13 @@ void MarcarItensImpressos(bool Venda, const std::function<bool()>& Marcar) {
   TMarcacaoImpressos marcacao;
   for (t.First(); !t.Eof(); t.Next()) {
     if (!Marcar()) continue;
-    const QString numero = QString::number(Item("VIT_NumLancto").AsInteger());
-    if (Item("Tipo").AsInteger() == 1 && !Venda) {
-      marcacao.PreVenda(QString::number(Item("PRV_CONTROLE").AsInteger()), numero);
+    const QString numero = QString::number(ItemImpressao("VIT_NumLancto").AsInteger());
+    if (ItemImpressao("Tipo").AsInteger() == 1 && !Venda) {
+      marcacao.PreVenda(QString::number(ItemImpressao("PRV_CONTROLE").AsInteger()), numero);
     } else {
-      const QString espera = Item("VIT_ESPERAPROD").AsString().trimmed();
+      const QString espera = ItemImpressao("VIT_ESPERAPROD").AsString().trimmed();
       if (!espera.isEmpty() && espera != u"N") continue;
-      marcacao.Venda(Item("CAI_DATA").AsDateTime().date(), Item("VEN_CONTROLE").AsInteger(), numero);
+      marcacao.Venda(ItemImpressao("CAI_DATA").AsDateTime().date(), ItemImpressao("VEN_CONTROLE").AsInteger(), numero);
     }
   }
   marcacao.Gravar();
@@ -64,7 +63,7 @@ void ImprimirDepto(const QString& NomeTipoVenda, bool Venda, const TEtapasImprim
     TSlotsDepartamento vagas;
     t.SetIndexFieldNames("DPI_CODIGO;VIT_NUMLANCTO");
     for (t.First(); !t.Eof(); t.Next()) {
-      const QString departamento = QString::number(Item("DPI_CODIGO").AsInteger());
+      const QString departamento = QString::number(ItemImpressao("DPI_CODIGO").AsInteger());
       if (vagas.Slot(departamento) == 0) vagas.Acrescentar(departamento);
     }
 
@@ -79,19 +78,21 @@ void ImprimirDepto(const QString& NomeTipoVenda, bool Venda, const TEtapasImprim
       t.SetIndexFieldNames("VIT_NUMLANCTO");
       QStringList numeros;
       for (t.First(); !t.Eof(); t.Next()) {
-        const QString numero = QString::number(Item("VIT_NUMLANCTO").AsInteger());
+        const QString numero = QString::number(ItemImpressao("VIT_NUMLANCTO").AsInteger());
         if (!numeros.contains(numero)) numeros << numero;
       }
       vagas.AcrescentarItens(k, numeros);
       t.Last();  // the department's item with the highest number gives the terminal
-      AdicionarDeptoControle(vagas, departamento, numeros, PdvPorTipoVenda(Item("VIT_TIPOVENDASITE").AsInteger()));
+      AdicionarDeptoControle(vagas, departamento, numeros,
+                             PdvPorTipoVenda(ItemImpressao("VIT_TIPOVENDASITE").AsInteger()));
     }
 
     FiltrarDepartamentos();
     t.SetIndexFieldNames("VIT_NUMLANCTO;DPI_CODIGO");
     t.First();
-    const int controleImpressao =
-        Item("Tipo").AsInteger() == 1 && MD->bCFG_CTRLIMPRUNICOBALCAODELIVERY ? Item("OIM_CONTROLE").AsInteger() : 0;
+    const int controleImpressao = ItemImpressao("Tipo").AsInteger() == 1 && MD->bCFG_CTRLIMPRUNICOBALCAODELIVERY
+                                      ? ItemImpressao("OIM_CONTROLE").AsInteger()
+                                      : 0;
     AgruparItensImpressao(MD->bCFG_AGRUPARPRODUTODEPTO);
 
     for (int slot = 1; slot <= vagas.Quantidade(); ++slot) {
@@ -115,9 +116,9 @@ void ImprimirDepto(const QString& NomeTipoVenda, bool Venda, const TEtapasImprim
   }
 
   MarcarItensImpressos(Venda, [&] {
-    const int numero = Item("VIT_NUMLANCTO").AsInteger();
+    const int numero = ItemImpressao("VIT_NUMLANCTO").AsInteger();
     if (marcados.contains(numero)) return false;  // its ticket marked it already
-    if (Item("DPI_CODIGO").AsInteger() <= 0) return true;
+    if (ItemImpressao("DPI_CODIGO").AsInteger() <= 0) return true;
     return impressos.contains(numero);
   });
   t.RestaurarFiltro(filtroAnterior);

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int kPausaMs = 150;
+constexpr int kPausaTextoVazioMs = 150;
 constexpr int kSegundosEspera = 15;
 constexpr int kLeiturasComAviso = 6;
 constexpr int kLeiturasMaximas = 7;
@@ -125,7 +125,7 @@ EntradaImpressao::Leitura EntradaImpressao::Ler(const QString& caminho, const QS
     const QString texto = TextoRequisicaoImpressao(*bytes);
     if (texto.isEmpty()) {
       if (passaram() <= kSegundosEspera) {
-        if (!pausar_(kPausaMs)) return Leitura::Adiada;
+        if (!pausar_(kPausaTextoVazioMs)) return Leitura::Adiada;
         continue;
       }
       const QString semLinhas = QStringLiteral("Arquivo: ") + Arquivo + QStringLiteral(" Erro: Arquivo sem linhas");

@@ -13,11 +13,11 @@
 #include "data/janelas.h"
 #include "platform/caminhos.h"
 #include "printing/falha_impressao.h"
+#include "service/threads/categoria_threads.h"
 
 namespace {
 
-constexpr int kPausaMs = 500;
-const QString kCategoria = QStringLiteral("ThreadExecArquivo");
+constexpr int kIntervaloImpressaoMs = 500;
 
 // A.PRN becomes A.err.
 QString NomeErro(const QString& caminho) {
@@ -49,7 +49,7 @@ TThreadImpressao::~TThreadImpressao() {
   WaitFor();
 }
 
-void TThreadImpressao::Execute() { RepetirAteTerminar(kPausaMs, pasta_, [this] { return Passada(); }); }
+void TThreadImpressao::Execute() { RepetirAteTerminar(kIntervaloImpressaoMs, pasta_, [this] { return Passada(); }); }
 
 bool TThreadImpressao::Passada() {
   QStringList pendentes;
@@ -62,9 +62,9 @@ bool TThreadImpressao::Passada() {
     return true;  // looked at again after the pause
   }
   if (!pendentes.isEmpty()) {
-    GravarLogCategoria(kCategoria, QStringLiteral("TThreadImpressao"));
+    GravarLogCategoria(kCategoriaThreads, QStringLiteral("TThreadImpressao"));
     for (const QString& caminho : pendentes) Tratar(caminho);
-    GravarLogCategoria(kCategoria, QStringLiteral("TThreadImpressao - fim"));
+    GravarLogCategoria(kCategoriaThreads, QStringLiteral("TThreadImpressao - fim"));
   }
   return EmEscrita.Alguma();
 }

@@ -20,8 +20,8 @@ TfrmQuorUpdaFech* frmQuorUpdaFech = nullptr;
 
 namespace {
 
-constexpr int kLargura = 479;
-constexpr int kAltura = 180;
+constexpr int kLarguraQuorUpdaFech = 479;
+constexpr int kAlturaQuorUpdaFech = 180;
 constexpr int kTicks = 20;
 
 QLabel* Rotulo(QWidget* pai, const QString& nome, const QString& texto, const QRect& onde, const QFont& fonte,
@@ -76,7 +76,7 @@ TfrmQuorUpdaFech::~TfrmQuorUpdaFech() {
 void TfrmQuorUpdaFech::MontarTela() {
   setObjectName(QStringLiteral("frmQuorUpdaFech"));
   setWindowTitle(QStringLiteral("Atualização do Software"));
-  setFixedSize(kLargura, kAltura);
+  setFixedSize(kLarguraQuorUpdaFech, kAlturaQuorUpdaFech);
   setAutoFillBackground(true);
   QPalette fundo = palette();
   fundo.setColor(QPalette::Window, Qt::white);
@@ -84,18 +84,18 @@ void TfrmQuorUpdaFech::MontarTela() {
 
   const QString verdana = QStringLiteral("Verdana");
   lblTitulo = Rotulo(this, QStringLiteral("lblTitulo"), QStringLiteral("Atualização do Software"),
-                     QRect(16, 12, kLargura - 32, 26), FonteEmPixels(verdana, 19, true), true);
-  lblPrograma = Rotulo(this, QStringLiteral("lblPrograma"), QString(), QRect(0, 46, kLargura, 22),
+                     QRect(16, 12, kLarguraQuorUpdaFech - 32, 26), FonteEmPixels(verdana, 19, true), true);
+  lblPrograma = Rotulo(this, QStringLiteral("lblPrograma"), QString(), QRect(0, 46, kLarguraQuorUpdaFech, 22),
                        FonteEmPixels(verdana, 15, true), true);
   lblPrograma->setAlignment(Qt::AlignCenter);
   lblMensagem = Rotulo(this, QStringLiteral("lblMensagem"),
                        QStringLiteral("O software será encerrado automaticamente para atualização em "),
-                       QRect(16, 84, kLargura - 32, 18), FonteEmPixels(verdana, 13, false), false);
+                       QRect(16, 84, kLarguraQuorUpdaFech - 32, 18), FonteEmPixels(verdana, 13, false), false);
   lblTempo = Rotulo(this, QStringLiteral("lblTempo"), QStringLiteral("20 segundos..."), QRect(16, 104, 200, 18),
                     FonteEmPixels(verdana, 13, true), false);
   btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
   btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-  btnCancelar->setGeometry(kLargura - 16 - 100, kAltura - 16 - 30, 100, 30);
+  btnCancelar->setGeometry(kLarguraQuorUpdaFech - 16 - 100, kAlturaQuorUpdaFech - 16 - 30, 100, 30);
   connect(btnCancelar, &QPushButton::clicked, this, &TfrmQuorUpdaFech::btnCancelarClick);
 
   tmrVeriAtiv = new QTimer(this);
@@ -106,7 +106,7 @@ void TfrmQuorUpdaFech::MontarTela() {
   connect(tmrContagem, &QTimer::timeout, this, &TfrmQuorUpdaFech::tmrContagemTimer);
 
   if (QScreen* tela = QGuiApplication::primaryScreen())
-    move(tela->availableGeometry().center() - QPoint(kLargura / 2, kAltura / 2));
+    move(tela->availableGeometry().center() - QPoint(kLarguraQuorUpdaFech / 2, kAlturaQuorUpdaFech / 2));
 }
 
 void TfrmQuorUpdaFech::FormCreate() {

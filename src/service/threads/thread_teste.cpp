@@ -8,12 +8,12 @@
 
 #include "data/funcoes/funcoes_log.h"
 #include "platform/caminhos.h"
+#include "service/threads/categoria_threads.h"
 
 namespace {
-constexpr int kPausaMs = 50;
+constexpr int kIntervaloTesteMs = 50;
 constexpr int kTentativasRenomear = 21;
 constexpr int kPausaRenomearMs = 1500;
-const QString kCategoria = QStringLiteral("ThreadExecArquivo");
 }  // namespace
 
 TThreadTeste::~TThreadTeste() {
@@ -21,18 +21,18 @@ TThreadTeste::~TThreadTeste() {
   WaitFor();
 }
 
-void TThreadTeste::Execute() { RepetirAteTerminar(kPausaMs, pasta_, [this] { return Passada(); }); }
+void TThreadTeste::Execute() { RepetirAteTerminar(kIntervaloTesteMs, pasta_, [this] { return Passada(); }); }
 
 bool TThreadTeste::Passada() {
   const QStringList arquivos = pasta_.Arquivos({QStringLiteral("*.TST")}).front();
   if (arquivos.isEmpty()) return false;
-  GravarLogCategoria(kCategoria, QStringLiteral("TThreadTeste"));
+  GravarLogCategoria(kCategoriaThreads, QStringLiteral("TThreadTeste"));
   bool restou = false;
   for (const QString& arquivo : arquivos) {
     Responder(arquivo);
     restou = restou || QFileInfo::exists(arquivo);
   }
-  GravarLogCategoria(kCategoria, QStringLiteral("TThreadTeste - fim"));
+  GravarLogCategoria(kCategoriaThreads, QStringLiteral("TThreadTeste - fim"));
   return restou;
 }
 

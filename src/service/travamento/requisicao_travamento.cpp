@@ -20,7 +20,7 @@ constexpr int kPausaLeituraMs = 5;
 // Delphi-style Copy: Quantidade characters from the 1-based position; empty beyond the end.
 QString Colunas(const QString& Linha, int Inicio, int Quantidade) { return Linha.mid(Inicio - 1, Quantidade); }
 
-QString Campo(int Valor, int Largura) { return ZerosEsquerda(QString::number(Valor), Largura) + u'|'; }
+QString CampoRetorno(int Valor, int Largura) { return ZerosEsquerda(QString::number(Valor), Largura) + u'|'; }
 
 QStringList Linhas(const QByteArray& bytes) {
   QByteArrayView dados(bytes);
@@ -94,12 +94,13 @@ RequisicaoSQL LerRequisicaoSQL(const QString& Linha) {
 }
 
 QString LinhaRetornoTravamento(const RequisicaoTravamento& Req, int Resultado) {
-  return Campo(Req.Operacao, 1) + Campo(Req.Pocket, 2) + Campo(Req.Controle, 10) + Campo(Resultado, 1) +
-         Campo(Req.TipoVenda, 3);
+  return CampoRetorno(Req.Operacao, 1) + CampoRetorno(Req.Pocket, 2) + CampoRetorno(Req.Controle, 10) +
+         CampoRetorno(Resultado, 1) + CampoRetorno(Req.TipoVenda, 3);
 }
 
 QString LinhaRetornoSQL(const RequisicaoSQL& Req, int Resultado) {
-  return Campo(Req.Pocket, 2) + Campo(Req.Controle, 10) + Campo(Resultado, 1) + Campo(Req.TipoVenda, 3);
+  return CampoRetorno(Req.Pocket, 2) + CampoRetorno(Req.Controle, 10) + CampoRetorno(Resultado, 1) +
+         CampoRetorno(Req.TipoVenda, 3);
 }
 
 NomesRetorno NomesDoRetorno(const QString& Pasta, const QString& Arquivo, const QString& Extensao) {

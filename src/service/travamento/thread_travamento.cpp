@@ -8,12 +8,12 @@
 #include "data/excecao.h"
 #include "data/funcoes/funcoes_log.h"
 #include "data/modulo/md.h"
+#include "service/threads/categoria_threads.h"
 #include "service/travamento/travamento.h"
 
 namespace {
 
-constexpr int kPausaMs = 50;
-const QString kCategoria = QStringLiteral("ThreadExecArquivo");
+constexpr int kIntervaloTravamentoMs = 50;
 
 // Every file of a mask, each handled under the data module's lock; a failure ends only the handling
 // of its own file. True when one was left for a later look: held by its writer, or still there after
@@ -29,7 +29,7 @@ bool TratarArquivos(TMD& md, const QStringList& encontrados, RequisicoesRetidas&
   // only passes over held requests writes no lines.
   const QStringList livres = emEscrita.Livres(arquivos);
   if (livres.isEmpty()) return emEscrita.Alguma();
-  GravarLogCategoria(kCategoria, inicio);
+  GravarLogCategoria(kCategoriaThreads, inicio);
   for (const QString& arquivo : livres) {
     const QString nome = QFileInfo(arquivo).fileName();
     try {
@@ -39,7 +39,7 @@ bool TratarArquivos(TMD& md, const QStringList& encontrados, RequisicoesRetidas&
       GravarLog(operacao + " - Arquivo: " + NomeNoLog(nome) + " Erro: " + MensagemDaFalha(std::current_exception()));
     }
   }
-  GravarLogCategoria(kCategoria, inicio + " - fim");
+  GravarLogCategoria(kCategoriaThreads, inicio + " - fim");
   bool restou = emEscrita.Alguma();
   for (const QString& arquivo : livres) restou = restou || (QFileInfo::exists(arquivo) && !retidas.Retida(arquivo));
   return restou;
@@ -52,7 +52,7 @@ TThreadTravamento::~TThreadTravamento() {
   WaitFor();
 }
 
-void TThreadTravamento::Execute() { RepetirAteTerminar(kPausaMs, pasta_, [this] { return Passada(); }); }
+void TThreadTravamento::Execute() { RepetirAteTerminar(kIntervaloTravamentoMs, pasta_, [this] { return Passada(); }); }
 
 bool TThreadTravamento::Passada() {
   const std::vector<QStringList> arquivos = pasta_.Arquivos({QStringLiteral("*.LCK"), QStringLiteral("*.SQL")});

@@ -2,11 +2,9 @@
 
 namespace {
 
-QDateTime Dia(int ano, int mes, int dia) { return QDateTime(QDate(ano, mes, dia), QTime(0, 0)); }
-
 // A card sale of store 1 with four items (item 2 cancelled), entered out of order, one observation
 // on item 3 and two credits; store 2 holds a sale under the same key.
-const char kVendaCartao[] = R"(
+const char kVendaCartaoTabelas[] = R"(
 insert into CADPRODUTO (LOJ_CODIGO, PRO_CODIGO, PRO_DESCRICAO, PRO_UNIDADE) values (1, 1, 'PICANHA', 'KG');
 insert into CADPRODUTONIVEL (LOJ_CODIGO, PRO_CODIGO, PNI_NIVEL, PNI_DESCRICAO) values (1, 1, 1, 'P');
 insert into CADOBSERVACAO (LOJ_CODIGO, OBS_CODIGO, OBS_DESCRICAO) values (1, 5, 'BEM PASSADO');
@@ -33,7 +31,7 @@ insert into VENDABALCAO (LOJ_CODIGO, CAI_DATA, VBA_CONTROLE, VEN_CONTROLE, VBA_C
 
 class SaleTables : public MDTeste {
  protected:
-  QStringList ScriptsExtras() const override { return {kVendaCartao}; }
+  QStringList ScriptsExtras() const override { return {kVendaCartaoTabelas}; }
 
   std::vector<int> ItensVisiveis() {
     std::vector<int> numeros;

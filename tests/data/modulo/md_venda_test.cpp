@@ -5,8 +5,6 @@
 
 namespace {
 
-QDateTime Dia(int ano, int mes, int dia) { return QDateTime(QDate(ano, mes, dia), QTime(0, 0)); }
-
 const QDateTime kZero = Dia(1899, 12, 30);
 
 // Terminal 7 of store 1; its openings on the store's cash dates.
@@ -74,20 +72,20 @@ TEST_F(TerminalCash, NoOpenCashGivesOpeningZero) {
   EXPECT_EQ(md->iCAI_ABERTURA, 0);
 }
 
-struct CasoTerminal {
+struct CasoArredondamento {
   int pdv;
   int arredondamento;
   int tvsCartao;
 };
 
-void PrintTo(const CasoTerminal& c, std::ostream* os) {
+void PrintTo(const CasoArredondamento& c, std::ostream* os) {
   *os << "terminal " << c.pdv << ": rounding " << c.arredondamento << ", card sale type " << c.tvsCartao;
 }
 
-class TerminalRounding : public TerminalCash, public ::testing::WithParamInterface<CasoTerminal> {};
+class TerminalRounding : public TerminalCash, public ::testing::WithParamInterface<CasoArredondamento> {};
 
 TEST_P(TerminalRounding, EmissionType1TruncatesEverythingElseRoundsHalfUp) {
-  const CasoTerminal c = GetParam();
+  const CasoArredondamento c = GetParam();
   md->dDadosECF.ECF_ARREDONDAMENTO = 7;
   md->CarregarDadosPDV(c.pdv);
   EXPECT_EQ(md->dDadosECF.ECF_ARREDONDAMENTO, c.arredondamento);
@@ -97,9 +95,9 @@ TEST_P(TerminalRounding, EmissionType1TruncatesEverythingElseRoundsHalfUp) {
 
 // Terminal 9 exists only in store 2: the terminal look-up is always in store 1.
 INSTANTIATE_TEST_SUITE_P(CarregarDadosPDV, TerminalRounding,
-                         ::testing::Values(CasoTerminal{7, 0, 21}, CasoTerminal{8, 1, 22}, CasoTerminal{9, 1, 0},
-                                           CasoTerminal{99, 1, 0}),
-                         [](const ::testing::TestParamInfo<CasoTerminal>& info) {
+                         ::testing::Values(CasoArredondamento{7, 0, 21}, CasoArredondamento{8, 1, 22},
+                                           CasoArredondamento{9, 1, 0}, CasoArredondamento{99, 1, 0}),
+                         [](const ::testing::TestParamInfo<CasoArredondamento>& info) {
                            return "terminal" + std::to_string(info.param.pdv);
                          });
 

@@ -11,7 +11,7 @@ using conferencia_teste::ConferenciaTeste;
 
 // Table sale 10 (conferencia_teste::kVendaMesa), sale 20 a delivery sale, sale 30 a manual invoice
 // (type 5).
-const char kVendas[] = R"(
+const char kVendasMesa[] = R"(
 insert into VENDA (LOJ_CODIGO, CAI_DATA, VEN_CONTROLE, VEN_TIPOVENDA, VEN_VLRBRUTO) values (1, '2024-03-05', 20, 2, 30);
 insert into VENDAITEM (LOJ_CODIGO, CAI_DATA, VEN_CONTROLE, VIT_NUMLANCTO, PRO_CODIGO, VIT_VLRUNIT, VIT_QTDE, VIT_SUBTOTAL, VIT_TIPOVENDASITE)
   values (1, '2024-03-05', 20, 1, 2, 30, 1, 30, 2);
@@ -22,7 +22,7 @@ insert into VENDAITEM (LOJ_CODIGO, CAI_DATA, VEN_CONTROLE, VIT_NUMLANCTO, PRO_CO
 
 class TablePreBill : public ConferenciaTeste {
  protected:
-  QStringList ScriptsDaVenda() const override { return {conferencia_teste::kVendaMesa, kVendas}; }
+  QStringList ScriptsDaVenda() const override { return {conferencia_teste::kVendaMesa, kVendasMesa}; }
 
   bool Imprimir(int pdv, qint16 pocket = 7, qint16 garcom = 0, qint16 pessoas = 0, int controle = 10,
                 const QString& data = "2024/03/05") {
@@ -275,7 +275,7 @@ class TablePreBillLegacy : public TablePreBill {
   QStringList ScriptsExtras() const override {
     return {conferencia_teste::kLoja, banco_teste::ConfiguracaoLegada(),
             "insert into CONFIGGERAL (LOJ_CODIGO, CFG_MESLEGTXSERVICO) values (1, 'gorjeta');",
-            conferencia_teste::kVendaMesa, kVendas};
+            conferencia_teste::kVendaMesa, kVendasMesa};
   }
 };
 

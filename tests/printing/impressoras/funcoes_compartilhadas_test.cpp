@@ -46,7 +46,7 @@ TEST(ThermalPaperFeed, BlankLinesEndingInADotAfterWhatIsOnTheLine) {
   }
 }
 
-const char kTiposVenda[] = R"(
+const char kTiposVendaSite[] = R"(
 insert into CADTIPOVENDA (LOJ_CODIGO, TPV_CODIGO, TPV_DESCRICAOPRODUCAO) values (2, 7, 'IFOOD ');
 insert into CADTIPOVENDA (LOJ_CODIGO, TPV_CODIGO, TPV_DESCRICAOPRODUCAO) values (2, 8, '   ');
 insert into CADTIPOVENDA (LOJ_CODIGO, TPV_CODIGO, TPV_DESCRICAOPRODUCAO) values (1, 9, 'BALCAO 2');
@@ -54,7 +54,7 @@ insert into CADTIPOVENDA (LOJ_CODIGO, TPV_CODIGO, TPV_DESCRICAOPRODUCAO) values 
 
 class SaleTypeLabel : public MDGlobalTeste {
  protected:
-  QStringList ScriptsExtras() const override { return {kTiposVenda}; }
+  QStringList ScriptsExtras() const override { return {kTiposVendaSite}; }
   void SetUp() override {
     MDGlobalTeste::SetUp();
     md->iLOJ_CODIGO = 2;

@@ -17,7 +17,7 @@ namespace {
 using Campos = std::vector<std::pair<QString, Valor>>;
 
 // Screens 5 -> 7 (control chain), 9 alone; product 40 related to screen 3 for terminal 2.
-const char kTelas[] = R"(
+const char kTelasEnvio[] = R"(
 insert into CADTRP (LOJ_CODIGO, TRP_CODIGO, TRP_CODIGO_CONTROLE, TRP_ATIVO) values (1, 5, 7, 'S');
 insert into CADTRP (LOJ_CODIGO, TRP_CODIGO, TRP_CODIGO_CONTROLE, TRP_ATIVO) values (1, 7, 0, 'S');
 insert into CADTRP (LOJ_CODIGO, TRP_CODIGO, TRP_CODIGO_CONTROLE, TRP_ATIVO) values (1, 9, 0, 'S');
@@ -33,7 +33,7 @@ QDateTime RelogioQueAnda() { return QDateTime(QDate(2024, 3, 1), QTime(23, 59, 5
 
 class FilaProducao : public MDGlobalTeste {
  protected:
-  QStringList ScriptsExtras() const override { return {kTelas}; }
+  QStringList ScriptsExtras() const override { return {kTelasEnvio}; }
   void SetUp() override {
     MDGlobalTeste::SetUp();
     md->iLOJ_CODIGO = 1;
@@ -345,7 +345,7 @@ TEST_F(FilaProducao, NothingToSendStillTakesAndCommitsASlot) {
 class FilaProducaoRecusa : public FilaProducao {
  protected:
   QStringList ScriptsExtras() const override {
-    return {kTelas, "alter table TRP add constraint CK_TRP_TESTE check (TRP_CODPRODUTO <> 666);"};
+    return {kTelasEnvio, "alter table TRP add constraint CK_TRP_TESTE check (TRP_CODPRODUTO <> 666);"};
   }
 };
 
@@ -384,7 +384,8 @@ TEST_F(FilaProducao, ALongRequestIsWrittenInOrderOverSeveralBlocks) {
 class FilaProducaoRecusaInicio : public FilaProducao {
  protected:
   QStringList ScriptsExtras() const override {
-    return {kTelas, "alter table VENDAITEM add constraint CK_VIT_TESTE check (VIT_HRPRODUCAOINI is null or VEN_CONTROLE <> 100);"};
+    return {kTelasEnvio,
+            "alter table VENDAITEM add constraint CK_VIT_TESTE check (VIT_HRPRODUCAOINI is null or VEN_CONTROLE <> 100);"};
   }
 };
 

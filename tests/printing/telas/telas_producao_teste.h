@@ -7,8 +7,7 @@
 #include "support/configuracao_teste.h"
 #include "support/janela_gravada.h"
 #include "support/md_global_teste.h"
-
-inline void PrintTo(const QString& texto, std::ostream* os) { *os << '"' << texto.toStdString() << '"'; }
+#include "support/texto_teste.h"
 
 class TelasProducao : public MDGlobalTeste {
  protected:

@@ -30,7 +30,7 @@ insert into CONFIGGERAL (LOJ_CODIGO, CFG_HABILITACAO, CFG_TIPO, CFG_TAMANHO, CFG
 
 const QString kEsc = QString(QChar(27));
 
-class CabecalhoProducao : public MDGlobalTeste {
+class CabecalhoDaProducao : public MDGlobalTeste {
  protected:
   QStringList ScriptsExtras() const override { return {kDados, kChaveValor}; }
   void SetUp() override {
@@ -102,7 +102,7 @@ class CabecalhoProducao : public MDGlobalTeste {
   tImpressora imp;
 };
 
-TEST_F(CabecalhoProducao, CounterSaleWithCustomerAndTakeAway) {
+TEST_F(CabecalhoDaProducao, CounterSaleWithCustomerAndTakeAway) {
   Configurar({{"CFG_BALVIAGEM", "s"}});
   Pedido({{"VEN_INFADICIONAL", QString("JANELA")}, {"VEN_NOMECLI", QString("ANA")}, {"VBA_CTRLALEAT", Decimal{57, 0}},
           {"VBA_VIAGEM", QString("V")}});
@@ -113,7 +113,7 @@ TEST_F(CabecalhoProducao, CounterSaleWithCustomerAndTakeAway) {
   EXPECT_TRUE(MainLog().contains("CFG_BALVIAGEM = s | Viagem = V"));
 }
 
-TEST_F(CabecalhoProducao, EveryLineStartsExpandedWhenThePrinterAsks) {
+TEST_F(CabecalhoDaProducao, EveryLineStartsExpandedWhenThePrinterAsks) {
   imp.ExpandLinha = "S";
   Pedido({{"VBA_CTRLALEAT", Decimal{57, 0}}});
   // Written out here, not through the fixture's helpers: ESC W1 in front of every line.
@@ -123,7 +123,7 @@ TEST_F(CabecalhoProducao, EveryLineStartsExpandedWhenThePrinterAsks) {
                          x + QString(24, '-')}));
 }
 
-TEST_F(CabecalhoProducao, PrintControlNumberGoesInBoldAndTheOrdersControlToTheEnd) {
+TEST_F(CabecalhoDaProducao, PrintControlNumberGoesInBoldAndTheOrdersControlToTheEnd) {
   struct Caso {
     const char* nome;
     Campos campos;
@@ -149,7 +149,7 @@ TEST_F(CabecalhoProducao, PrintControlNumberGoesInBoldAndTheOrdersControlToTheEn
   }
 }
 
-TEST_F(CabecalhoProducao, PreSaleIdentificationAndTheKiosksInformation) {
+TEST_F(CabecalhoDaProducao, PreSaleIdentificationAndTheKiosksInformation) {
   Pedido({{"PRV_CONTROLE", Decimal{300, 0}}, {"PRV_CTRLALEAT", Decimal{555, 0}}, {"VBA_CTRLALEAT", Decimal{57, 0}},
           {"VEN_INFADICIONAL", QString(30, 'i')}, {"VEN_NOMECLI", QString("ANA")}});
   // From the kiosk: information (its first 25 characters) and customer.
@@ -164,7 +164,7 @@ TEST_F(CabecalhoProducao, PreSaleIdentificationAndTheKiosksInformation) {
   EXPECT_EQ(Imprimir("COZINHA", 0, 0, false).at(2), N("PRE-VENDA: 555")) << "compared exactly";
 }
 
-TEST_F(CabecalhoProducao, TableWithItsAreaInBothForms) {
+TEST_F(CabecalhoDaProducao, TableWithItsAreaInBothForms) {
   Pedido({{"Tipo", Decimal{3, 0}}, {"MES_CODIGO", Decimal{15, 0}}, {"MES_AREA", QString("TERRACO")},
           {"VME_CONTROLE", Decimal{880, 0}}, {"VIT_TIPOVENDASITE", Decimal{31, 0}}});
   md->bCFG_MESAREA = true;
@@ -178,7 +178,7 @@ TEST_F(CabecalhoProducao, TableWithItsAreaInBothForms) {
   EXPECT_EQ(Imprimir("COZINHA", 0, 0, true).mid(2), QStringList({N("MESA: 15 CTRL: 880"), L("<DT>"), L("PO QT PRODUTO"), Tracos()}));
 }
 
-TEST_F(CabecalhoProducao, CardWithItsInformationLine) {
+TEST_F(CabecalhoDaProducao, CardWithItsInformationLine) {
   Configurar({{"CFG_CARPEGARINF", "s"}, {"CFG_CARINFLEGENDA", "RETIRAR NO BALCAO:"}});
   Pedido({{"Tipo", Decimal{4, 0}}, {"CAR_CODIGO", Decimal{30, 0}}, {"VCA_CONTROLE", Decimal{990, 0}},
           {"VEN_INFADICIONAL", QString("ANA MARIA")}, {"VEN_NOMECLI", QString("NAO SAI")},
@@ -188,7 +188,7 @@ TEST_F(CabecalhoProducao, CardWithItsInformationLine) {
                          L("QTD PRODUTO"), Tracos()}));
 }
 
-TEST_F(CabecalhoProducao, LongTitleAndLongWaiterName) {
+TEST_F(CabecalhoDaProducao, LongTitleAndLongWaiterName) {
   Pedido({{"VBA_CTRLALEAT", Decimal{57, 0}}});
   const QStringList linhas = Imprimir(QString(30, 'T'), 4, 0, true);
   EXPECT_EQ(linhas.at(1), L(""));
@@ -196,7 +196,7 @@ TEST_F(CabecalhoProducao, LongTitleAndLongWaiterName) {
   EXPECT_EQ(Imprimir("COZINHA", 5, 0, true).at(4), L("GAR: ")) << "a waiter of another store";
 }
 
-TEST_F(CabecalhoProducao, WaiterSectionWithinATableTicket) {
+TEST_F(CabecalhoDaProducao, WaiterSectionWithinATableTicket) {
   Configurar({{"CFG_BALVIAGEM", "S"}});
   md->bCFG_MESPOSICAOCLI = true;
   Pedido({{"Tipo", Decimal{3, 0}}, {"MES_CODIGO", Decimal{15, 0}}, {"VBA_VIAGEM", QString("V")}});
@@ -207,14 +207,14 @@ TEST_F(CabecalhoProducao, WaiterSectionWithinATableTicket) {
   EXPECT_EQ(linhaFinal, "PRE-VENDA: 555") << "the ticket's closing line is kept";
 }
 
-TEST_F(CabecalhoProducao, TakeAwayBannerOnlyForAnUpperCaseV) {
+TEST_F(CabecalhoDaProducao, TakeAwayBannerOnlyForAnUpperCaseV) {
   Configurar({{"CFG_BALVIAGEM", "S"}});
   Pedido({{"VBA_VIAGEM", QString("v")}});
   EXPECT_EQ(Imprimir("COZINHA", 0, 0, true).last(), Tracos());
   EXPECT_EQ(Imprimir("COZINHA", 0, 0, true).size(), 6);
 }
 
-class CabecalhoProducaoLegado : public CabecalhoProducao {
+class CabecalhoProducaoLegado : public CabecalhoDaProducao {
  protected:
   QStringList ScriptsExtras() const override {
     return {kDados, banco_teste::ConfiguracaoLegada(), "insert into CONFIGGERAL (LOJ_CODIGO) values (1);"};

@@ -5,7 +5,7 @@
 
 namespace {
 
-const char kDados[] = R"(
+const char kDadosConsultas[] = R"(
 insert into CONFIGTIPOVENDAPDV (LOJ_CODIGO, TPV_CODIGO, PDV_CODIGO) values (2, 11, 4);
 insert into CONFIGTIPOVENDAPDV (LOJ_CODIGO, TPV_CODIGO, PDV_CODIGO) values (2, 12, 0);
 insert into CONFIGTIPOVENDAPDV (LOJ_CODIGO, TPV_CODIGO, PDV_CODIGO) values (2, 13, null);
@@ -17,7 +17,7 @@ insert into CADCOMPOSICAOOPERACAO (LOJ_CODIGO, COP_CODIGO, COP_DESCCUPOMPRODUCAO
 
 class ProductionLookUps : public LojaDoisTeste {
  protected:
-  QString Dados() const override { return kDados; }
+  QString Dados() const override { return kDadosConsultas; }
   void SetUp() override {
     LojaDoisTeste::SetUp();
     md->iPDV_CODIGO = 9;

@@ -4,18 +4,18 @@
 
 namespace {
 
-QStringList comandos;
-void Guardar(const QString& sql) { comandos << sql; }
+QStringList comandosMarcacao;
+void Guardar(const QString& sql) { comandosMarcacao << sql; }
 
 class MarcacaoImpressos : public MDGlobalTeste {
  protected:
   // The statements sent; `marcados` gets the numbers Gravar answers.
   QStringList Gravar(const TMarcacaoImpressos& m) {
-    comandos.clear();
+    comandosMarcacao.clear();
     DefinirObservadorComandos(&Guardar);
     marcados = m.Gravar();
     DefinirObservadorComandos(nullptr);
-    return comandos;
+    return comandosMarcacao;
   }
   QSet<int> marcados;
 };

@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kTracos(24, u'-');
+const QString kTracosTicket(24, u'-');
 
 // The marking statements sent while a test records them.
 QStringList marcacoes;
@@ -41,7 +41,7 @@ const QString kExpOn = QStringLiteral("\x1bW1");
 const QString kExpOff = QStringLiteral("\x1bW0");
 
 // Department 3 (COZINHA) prints on printer 1 on terminal 1; department 5 (BAR) has no printer.
-const char kDepartamentos[] = R"(
+const char kDepartamentosTicket[] = R"(
 insert into CADDEPTOIMPRESSAO (LOJ_CODIGO, DPI_CODIGO, DPI_DESCRICAO, DPI_QTDEBEEP, DPI_IMPPRODINDIVIDUAL)
   values (1, 3, 'COZINHA', 0, 'N');
 insert into CADDEPTOIMPRESSAO (LOJ_CODIGO, DPI_CODIGO, DPI_DESCRICAO) values (1, 5, 'BAR');
@@ -74,7 +74,7 @@ insert into CADCOMPOSICAOOPERACAO (LOJ_CODIGO, COP_CODIGO, COP_DESCCUPOMPRODUCAO
 
 class TicketProducao : public MDGlobalTeste {
  protected:
-  QStringList ScriptsExtras() const override { return {kDepartamentos}; }
+  QStringList ScriptsExtras() const override { return {kDepartamentosTicket}; }
 
   void SetUp() override {
     MDGlobalTeste::SetUp();
@@ -256,7 +256,7 @@ TEST_F(TicketProducao, ExpandedEveryLineThermalTailWaitingBlocksAndCombinationDa
   const ResultadoTicketProducao r = Imprimir({suco, metade1, metade2, bolo}, false, "3", 12);
   EXPECT_FALSE(r.Falhou);
   const QString p = kExpOn;
-  const QString t = p + kTracos;
+  const QString t = p + kTracosTicket;
   EXPECT_IMPRESSO(Impresso(porta), 
             kExpOn + "\r\n" + Linhas({p + "COZINHA GAR 3", p + "        PRODUCAO        ", t, p + "  1 SUCO", t, p,
                                       p + "1/2 PIZZA A", p, p + "1/2 PIZZA B", t, p, t, p + "        ESPERA         ", t,
@@ -279,8 +279,8 @@ TEST_F(TicketProducao, WaiterChangeKioskMarkAndCompositionDashes) {
   const ResultadoTicketProducao r = Imprimir({lanche, extra, suco}, false, "3", 0, "AA Olvo");
   EXPECT_FALSE(r.Falhou);
   EXPECT_IMPRESSO(Impresso(porta), kExpOn + "\r\n" +
-                                 Linhas({"COZINHA TOTEM GAR 3", "  1 X-TUDO", "      * ADIC  BACON", kTracos + kExpOn, "GAR 8",
-                                         "", "  1 SUCO", kTracos}) +
+                                 Linhas({"COZINHA TOTEM GAR 3", "  1 X-TUDO", "      * ADIC  BACON",
+                                         kTracosTicket + kExpOn, "GAR 8", "", "  1 SUCO", kTracosTicket}) +
                                  kRodapeCozinha);
   EXPECT_EQ(cabecalhos, 2);
 }
@@ -478,7 +478,8 @@ TEST_F(ItensPorDepto, PrintsTheSlotsUnprintedRowsInItemOrderWithTheRealHeader) {
   EXPECT_IMPRESSO(SemData(Impresso(porta)),
                   kExpOn + "\r\n" +
                       Linhas({"        COZINHA", "\x1b" "EMESA: 15 CTRL: 7\x1b" "F", "DT", "GAR: JOSE", "QTD PRODUTO",
-                              kTracos, "  1 SUCO", "    * SEM GELO", "    * COM LIMAO", "", "  1 BOLO", "    * QUENTE"}) +
+                              kTracosTicket, "  1 SUCO", "    * SEM GELO", "    * COM LIMAO", "", "  1 BOLO",
+                              "    * QUENTE"}) +
                       kRodapeCozinha);
   EXPECT_EQ(VendaImpressos(), "5,9");
   const TTabelaMemoria& grupos = md->cdsVendaItemAgrupado;
@@ -501,8 +502,8 @@ TEST_F(ItensPorDepto, WaitingModePrintsTheRowsToProduceNowFirst) {
   EXPECT_EQ(r.ItensImpressos, (QList<int>{2, 3, 1}));
   EXPECT_EQ(md->cdsVendaItemAgrupado.IndexName(), "EsperaProducao");
   const QString impresso = Impresso(porta);
-  EXPECT_TRUE(impresso.contains("  1 PAO\r\n\r\n  1 SUCO\r\n\r\n" + kTracos + "\r\n        ESPERA         \r\n" +
-                                kTracos + "\r\n  1 14:35 BOLO"))
+  EXPECT_TRUE(impresso.contains("  1 PAO\r\n\r\n  1 SUCO\r\n\r\n" + kTracosTicket + "\r\n        ESPERA         \r\n" +
+                                kTracosTicket + "\r\n  1 14:35 BOLO"))
       << Visivel(impresso);
   EXPECT_EQ(VendaImpressos(), "2,3");  // the held item stays unprinted
 }

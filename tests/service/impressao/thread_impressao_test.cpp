@@ -31,7 +31,7 @@
 
 namespace {
 
-const QString kPasta = QStringLiteral("C:\\quorinwin\\Arquivos\\");
+const QString kPastaArquivos = QStringLiteral("C:\\quorinwin\\Arquivos\\");
 
 // The print road as the intake sees it: every call written down as one text, the answer given by
 // the test, and whether the data-module lock was held during the call.
@@ -99,7 +99,7 @@ class ThreadImpressao : public ::testing::Test {
  protected:
   void SetUp() override {
     DefinirPastaLog(pasta.Caminho("Log/"));
-    requisicoes = CaminhoLocal(kPasta);
+    requisicoes = CaminhoLocal(kPastaArquivos);
     QDir().mkpath(requisicoes);
   }
   void TearDown() override {
@@ -120,7 +120,7 @@ class ThreadImpressao : public ::testing::Test {
   }
 
   TThreadImpressao& Thread() {
-    if (!thread) thread = std::make_unique<TThreadImpressao>(kPasta, md, operacoes);
+    if (!thread) thread = std::make_unique<TThreadImpressao>(kPastaArquivos, md, operacoes);
     return *thread;
   }
   void Soltar(const QString& nome, const QByteArray& conteudo) { GravarArquivo(requisicoes + nome, conteudo); }
@@ -459,7 +459,7 @@ TEST_F(ThreadImpressao, ARequestThatCannotBeReadGivesEP003AtItsSixthAndSeventhTr
 TEST_F(ThreadImpressao, PegarCampoAnswersEmptyBeyondTheLastField) {
   Soltar("A.PRN", "3|2024/03/05|12\r\n");
   EntradaImpressao entrada(md, operacoes);
-  entrada.ProcessarArquivoImpressao(kPasta, "A.PRN");
+  entrada.ProcessarArquivoImpressao(kPastaArquivos, "A.PRN");
   EXPECT_EQ(entrada.PegarCampo(0), "3");
   EXPECT_EQ(entrada.PegarCampo(2), "12");
   EXPECT_EQ(entrada.PegarCampo(3), "");
@@ -521,7 +521,7 @@ TEST_F(EntradasHostis, TheIntakeLeavesALinkOrAPipeWhereItIs) {
   EntradaImpressao entrada(md, operacoes);
   for (const char* nome : {"L.PRN", "P.PRN"}) {
     DesfechoImpressao desfecho = DesfechoImpressao::Tratado;
-    ASSERT_TRUE(Passar([&] { desfecho = entrada.ProcessarArquivoImpressao(kPasta, nome); })) << nome;
+    ASSERT_TRUE(Passar([&] { desfecho = entrada.ProcessarArquivoImpressao(kPastaArquivos, nome); })) << nome;
     EXPECT_EQ(desfecho, DesfechoImpressao::Adiado) << nome;
   }
   EXPECT_TRUE(operacoes.Chamadas().isEmpty());
