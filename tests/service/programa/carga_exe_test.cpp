@@ -492,10 +492,29 @@ TEST_F(Carga, ServerGoneTakesTheRestartPathAndTheNextCopyFindsTheCommittedWork) 
   EXPECT_FALSE(LerArquivo(impressoras + "caixa.txt").isEmpty()) << "no pre-bill on the receipt printer's port";
   EXPECT_GE(ComDescricao("antes"), confirmadas) << "work committed before the server went is lost";
 
+  // What the handhelds left in the folder while the server was gone: the next copy deletes the lock
+  // requests and replies as it starts, and answers the remote statements and probes. The second
+  // round starts once every one of those replies is there, so that none of them comes in the middle
+  // of it under a name the second round uses again.
+  QStringList esperadas;
+  for (const QString& nome : antes.Pendentes())
+    if (nome.startsWith(u'S') || nome.startsWith(u'p')) esperadas << nome;
+  const auto faltam = [&] {
+    QStringList nomes;
+    for (const QString& nome : esperadas)
+      if (!QFile::exists(requisicoes + nome)) nomes << nome;
+    return nomes;
+  };
+  relogio.restart();
+  while (!faltam().isEmpty() && relogio.elapsed() < kLimiteCargaMs) QThread::msleep(100);
+  EXPECT_EQ(faltam(), QStringList()) << "remote statements or probes left while the server was gone unanswered";
+  EXPECT_EQ(QDir(requisicoes).entryList({"*.LCK"}, QDir::Files), QStringList()) << "stale lock requests kept";
   for (const QString& nome : RestoNaPasta()) QFile::remove(requisicoes + nome);
   Garcons depois(requisicoes, kMesas, "depois");
   Trabalhar(depois);
-  EXPECT_TRUE(depois.Terminou()) << "unanswered: " << depois.Pendentes().join(", ").toStdString();
+  EXPECT_TRUE(depois.Terminou()) << "unanswered: " << depois.Pendentes().join(", ").toStdString() << "\n"
+                                 << "in the folder: " << RestoNaPasta().join(", ").toStdString() << "\n"
+                                 << Log().right(6000).toStdString();
   EXPECT_EQ(depois.Erros(), QStringList());
   EXPECT_EQ(ComDescricao("depois"), kMesas);
 }
