@@ -11,7 +11,7 @@ const QString kTracos(24, u'-');
 
 QString Composicao(int codigo) { return codigo == 7 ? QStringLiteral("ADICIONAR") : QString(); }
 
-TLinhaGrupoProducao Item(int numero, const char* produto, double qtde = 1) {
+TLinhaGrupoProducao ItemDoGrupo(int numero, const char* produto, double qtde = 1) {
   TLinhaGrupoProducao r;
   r.Tipo = 1;
   r.VIT_NUMLANCTO = numero;
@@ -39,7 +39,7 @@ TEST_P(QuantityColumn, ThePrintedLine) {
   TAjustesLinhasProducao a;
   a.PosicaoCliente = c.posicao;
   TLinhasItemProducao linhas(a, Composicao);
-  TLinhaGrupoProducao r = Item(1, "X-BURGER", c.qtde);
+  TLinhaGrupoProducao r = ItemDoGrupo(1, "X-BURGER", c.qtde);
   if (c.posicao) {
     r.Tipo = 3;
     r.VIT_POSICAOCLI = 3;
@@ -73,29 +73,29 @@ TEST(QuantityText, ShortestNumber) {
 TEST(FractionalQuantity, FollowsTheConfiguredDecimals) {
   DefinirQuantidadeCasasDecimais(3);
   TLinhasItemProducao linhas({}, Composicao);
-  EXPECT_EQ(linhas.Compor(Item(1, "X", 1.5), true, false, {}), QStringList{"1,500 X"});
+  EXPECT_EQ(linhas.Compor(ItemDoGrupo(1, "X", 1.5), true, false, {}), QStringList{"1,500 X"});
   DefinirQuantidadeCasasDecimais(0);
 }
 
 TEST(ProductText, LevelAccentsAndBlankLevel) {
   TLinhasItemProducao linhas({}, Composicao);
-  TLinhaGrupoProducao r = Item(1, "  PIZZA  ");
+  TLinhaGrupoProducao r = ItemDoGrupo(1, "  PIZZA  ");
   r.PNI_DESCRICAO = QStringLiteral(" G ");
   EXPECT_EQ(linhas.Compor(r, true, false, {}), QStringList{"  1 PIZZA/G"});
   // A single-blank level adds nothing; accents are made plain, symbols blanked.
-  r = Item(2, "AÇAÍ ™ «M»");
+  r = ItemDoGrupo(2, "AÇAÍ ™ «M»");
   EXPECT_EQ(linhas.Compor(r, true, false, {}), QStringList{"  1 ACAI    M "});
 }
 
 TEST(CombinationRows, FractionWholeAndDependentParts) {
   TLinhasItemProducao linhas({}, Composicao);
-  TLinhaGrupoProducao meia = Item(1, "PIZZA CALABRESA", 0.5);
+  TLinhaGrupoProducao meia = ItemDoGrupo(1, "PIZZA CALABRESA", 0.5);
   meia.VIT_QTDCOMBINACAO = 2;
   EXPECT_EQ(linhas.Compor(meia, true, false, {}), QStringList{"1/2 PIZZA CALABRESA"});
-  TLinhaGrupoProducao inteira = Item(2, "PIZZA", 1);
+  TLinhaGrupoProducao inteira = ItemDoGrupo(2, "PIZZA", 1);
   inteira.VIT_QTDCOMBINACAO = 2;
   EXPECT_EQ(linhas.Compor(inteira, true, false, {}), QStringList{" 1 PIZZA"});
-  TLinhaGrupoProducao parte = Item(3, "MUSSARELA", 0.5);
+  TLinhaGrupoProducao parte = ItemDoGrupo(3, "MUSSARELA", 0.5);
   parte.VIT_QTDCOMBINACAO = 2;
   parte.VIT_NUMLANCTOPRINCIPAL = 2;
   EXPECT_EQ(linhas.Compor(parte, true, false, {}), QStringList{"     MUSSARELA"});  // depth 1 + three blanks
@@ -107,12 +107,12 @@ TEST(CombinationRows, FractionWholeAndDependentParts) {
 
 TEST(CompositionRows, OperationTextKindsAndStar) {
   TLinhasItemProducao linhas({}, Composicao);
-  TLinhaGrupoProducao principal = Item(1, "X-BURGER");
+  TLinhaGrupoProducao principal = ItemDoGrupo(1, "X-BURGER");
   principal.VIT_COMPOSTO = 1;
   principal.VIT_COMPOSTOPRINCIPAL = QStringLiteral("S");
   EXPECT_EQ(linhas.Compor(principal, true, false, {}), QStringList{"  1 X-BURGER"});
 
-  TLinhaGrupoProducao parte = Item(2, "BACON", 2);
+  TLinhaGrupoProducao parte = ItemDoGrupo(2, "BACON", 2);
   parte.VIT_COMPOSTO = 1;
   parte.VIT_COMPOSTOPRINCIPAL = QStringLiteral("N");
   parte.COP_CODIGO = 7;
@@ -144,7 +144,7 @@ TEST(CompositionRows, OperationTextKindsAndStar) {
 
 TEST(Observations, TypedThenCatalogueWithTheStarPrefix) {
   TLinhasItemProducao linhas({}, Composicao);
-  TLinhaGrupoProducao r = Item(1, "X-BURGER");
+  TLinhaGrupoProducao r = ItemDoGrupo(1, "X-BURGER");
   r.VIT_OBSERVACAO = QStringLiteral("  BEM PASSADO ");
   EXPECT_EQ(linhas.Compor(r, true, false, {" SEM CEBOLA", "SEM PICLES"}),
             (QStringList{"  1 X-BURGER", "    * BEM PASSADO", "    * SEM CEBOLA", "    * SEM PICLES"}));
@@ -159,12 +159,12 @@ TEST(Nesting, DependentRowsIndentAndTopLevelRowsStartAgainAfterABlankLine) {
   TAjustesLinhasProducao a;
   a.Prefixo = QStringLiteral("\x1bW1");
   TLinhasItemProducao linhas(a, Composicao);
-  TLinhaGrupoProducao combo = Item(1, "COMBO");
-  TLinhaGrupoProducao lanche = Item(2, "LANCHE");
+  TLinhaGrupoProducao combo = ItemDoGrupo(1, "COMBO");
+  TLinhaGrupoProducao lanche = ItemDoGrupo(2, "LANCHE");
   lanche.VIT_NUMLANCTOPRINCIPAL = 1;
-  TLinhaGrupoProducao molho = Item(3, "MOLHO");
+  TLinhaGrupoProducao molho = ItemDoGrupo(3, "MOLHO");
   molho.VIT_NUMLANCTOPRINCIPAL = 2;
-  TLinhaGrupoProducao bebida = Item(4, "SUCO");
+  TLinhaGrupoProducao bebida = ItemDoGrupo(4, "SUCO");
   bebida.VIT_NUMLANCTOPRINCIPAL = 1;
   const QString p = a.Prefixo;
   EXPECT_EQ(linhas.Compor(combo, true, false, {}), QStringList{p + "  1 COMBO"});
@@ -172,12 +172,12 @@ TEST(Nesting, DependentRowsIndentAndTopLevelRowsStartAgainAfterABlankLine) {
   EXPECT_EQ(linhas.Compor(molho, false, false, {}), QStringList{p + "        MOLHO"});
   EXPECT_EQ(linhas.Profundidade(), 2);
   EXPECT_EQ(linhas.Compor(bebida, false, false, {}), QStringList{p + "      SUCO"});  // back to depth 1
-  EXPECT_EQ(linhas.Compor(Item(5, "AGUA"), false, false, {}), (QStringList{p, p + "  1 AGUA"}));
+  EXPECT_EQ(linhas.Compor(ItemDoGrupo(5, "AGUA"), false, false, {}), (QStringList{p, p + "  1 AGUA"}));
   EXPECT_EQ(linhas.Profundidade(), 0);
 }
 
 TEST(Nesting, DependentQuantityShownBySettingOrSplitInPerItemMode) {
-  TLinhaGrupoProducao parte = Item(2, "LANCHE", 2);
+  TLinhaGrupoProducao parte = ItemDoGrupo(2, "LANCHE", 2);
   parte.VIT_NUMLANCTOPRINCIPAL = 1;
   TAjustesLinhasProducao qtde;
   qtde.ImprimirQuantidade = true;
@@ -199,13 +199,13 @@ TEST(WaitingMode, ProductionBlockThenWaitingBlockOnce) {
   TAjustesLinhasProducao a;
   a.Espera = true;
   TLinhasItemProducao linhas(a, Composicao);
-  TLinhaGrupoProducao agora1 = Item(1, "A");
-  TLinhaGrupoProducao agora2 = Item(2, "B");
+  TLinhaGrupoProducao agora1 = ItemDoGrupo(1, "A");
+  TLinhaGrupoProducao agora2 = ItemDoGrupo(2, "B");
   agora2.VIT_ESPERAPROD = QStringLiteral("N");
-  TLinhaGrupoProducao espera = Item(3, "C");
+  TLinhaGrupoProducao espera = ItemDoGrupo(3, "C");
   espera.VIT_ESPERAPROD = QStringLiteral("S");
   espera.VIT_HORA = QStringLiteral("14:35:10");
-  TLinhaGrupoProducao espera2 = Item(4, "D");
+  TLinhaGrupoProducao espera2 = ItemDoGrupo(4, "D");
   espera2.VIT_ESPERAPROD = QStringLiteral("S");
   espera2.VIT_HORA = QStringLiteral("14:40:00");
   EXPECT_EQ(linhas.Compor(agora1, true, false, {}), (QStringList{"        PRODUCAO        ", kTracos, "  1 A"}));
@@ -220,8 +220,8 @@ TEST(WaitingMode, HeldFirstGetsNoDashLineAndPerItemModeRepeatsTheBlocks) {
   a.Espera = true;
   a.PorItem = true;
   TLinhasItemProducao linhas(a, Composicao);
-  TLinhaGrupoProducao agora = Item(1, "A");
-  TLinhaGrupoProducao espera = Item(2, "C");
+  TLinhaGrupoProducao agora = ItemDoGrupo(1, "A");
+  TLinhaGrupoProducao espera = ItemDoGrupo(2, "C");
   espera.VIT_ESPERAPROD = QStringLiteral("S");
   espera.VIT_HORA = QStringLiteral("09:05:00");
   for (int vez = 0; vez < 2; ++vez) {
@@ -231,7 +231,7 @@ TEST(WaitingMode, HeldFirstGetsNoDashLineAndPerItemModeRepeatsTheBlocks) {
               (QStringList{"", "        ESPERA         ", kTracos, "  1 09:05 C"}));
   }
   // A star row gets no block.
-  TLinhaGrupoProducao estrela = Item(3, "SAL");
+  TLinhaGrupoProducao estrela = ItemDoGrupo(3, "SAL");
   estrela.VIT_COMPOSTO = -1;
   EXPECT_EQ(linhas.Compor(estrela, false, false, {}), (QStringList{"", "    * SAL"}));
 }
@@ -271,7 +271,7 @@ TEST(Wrapping, ContinuationLinesOfARowCarryThePrefix) {
   a.Prefixo = QStringLiteral("\x1b!");
   a.Expandido = true;
   TLinhasItemProducao linhas(a, Composicao);
-  TLinhaGrupoProducao r = Item(1, "HAMBURGUER DUPLO COM QUEIJO");
+  TLinhaGrupoProducao r = ItemDoGrupo(1, "HAMBURGUER DUPLO COM QUEIJO");
   r.VIT_OBSERVACAO = QStringLiteral("SEM CEBOLA E SEM TOMATE POR FAVOR");
   EXPECT_EQ(linhas.Compor(r, true, false, {}),
             (QStringList{"\x1b!  1 HAMBURGUER DUPLO COM", "\x1b!    QUEIJO", "\x1b!    * SEM CEBOLA E SEM T",
