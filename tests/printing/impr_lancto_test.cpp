@@ -154,7 +154,7 @@ const Linha kBalcao{{"Tipo", I(1)},
                     {"VEN_NOMECLI", T("JOSE")},
                     {"VIT_NOMEINTEGRACAO", T("")}};
 const Linha kLinhaMesa{{"Tipo", I(3)},          {"MES_CODIGO", I(12)},     {"VME_CONTROLE", I(61)},
-                  {"VEN_CONTROLE", I(30)}, {"MES_AREA", T("VARANDA")}, {"VIT_POSICAOCLI", I(0)}};
+                       {"VEN_CONTROLE", I(30)}, {"MES_AREA", T("VARANDA")}, {"VIT_POSICAOCLI", I(0)}};
 const Linha kCartao{{"Tipo", I(4)},
                     {"VEN_CONTROLE", I(40)},
                     {"VCA_CONTROLE", I(71)},
@@ -288,7 +288,7 @@ TEST_F(ImprLanctoTeste, TableLoadsItsTableSaleValues) {
   ASSERT_TRUE(Imprimir("2", "30", "1,2"));
   Conferir(md->cdsImpressao,
            {ItemVenda(kLinhaMesa, Com(kPicanha, {{"VIT_NumLancto", I(1)}, {"PNI_NIVEL", I(1)}, {"DPI_CODIGO", I(2)},
-                                            {"VlrUnit", M(700000)}, {"VIT_POSICAOCLI", I(2)}, {"VIT_IMPR", T("S")}})),
+                                                 {"VlrUnit", M(700000)}, {"VIT_POSICAOCLI", I(2)}, {"VIT_IMPR", T("S")}})),
             ItemVenda(kLinhaMesa,
                       Com(kArroz, {{"VIT_NumLancto", I(2)}, {"DPI_CODIGO", I(4)}, {"VIT_ESPERAPROD", T("S")}}))});
   Conferir(md->cdsImpressaoObs, {Obs(1, 2, "BEM PASSADO")});

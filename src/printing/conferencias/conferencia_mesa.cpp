@@ -75,8 +75,8 @@ QString LegendaTaxaServico(quint8 transacao) {
     legenda = MD->sCFG_MESLEGTXSERVICO;
   } else {
     legenda = ConsultaNaTransacao("SELECT  CFG_MESLEGTXSERVICO FROM  CONFIGGERAL WHERE  LOJ_CODIGO = " +
-                           QString::number(MD->iLOJ_CODIGO),
-                       transacao)
+                                      QString::number(MD->iLOJ_CODIGO),
+                                  transacao)
                   ->FieldByName(QStringLiteral("CFG_MESLEGTXSERVICO"))
                   .AsString();
   }

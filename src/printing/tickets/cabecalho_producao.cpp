@@ -9,6 +9,7 @@
 #include "platform/regional.h"
 #include "printing/ajuste_configuracao.h"
 #include "printing/impressoras/descricao_tipo_venda_producao.h"
+#include "printing/item_impressao.h"
 #include "printing/memoria_requisicao.h"
 #include "printing/impressoras/saida_impressora.h"
 
@@ -33,9 +34,9 @@ class Cabecalho {
   QString prefixo_;
 };
 
-QString Texto(const char* campo) { return MD->cdsImpressao.FieldByName(QString::fromLatin1(campo)).AsString(); }
+QString Texto(const char* campo) { return ItemImpressao(QString::fromLatin1(campo)).AsString(); }
 QString Numero(const char* campo) {
-  return QString::number(MD->cdsImpressao.FieldByName(QString::fromLatin1(campo)).AsInteger());
+  return QString::number(ItemImpressao(QString::fromLatin1(campo)).AsInteger());
 }
 
 // The pre-sale's random control when it has one, else its control.
@@ -47,7 +48,7 @@ QString ControlePreVenda() {
 void IdentificarBalcao(Cabecalho& c, QString& sLinhaFinal, int iControleImpressao, bool bVenda) {
   const int site = (!bVenda || !Texto("PRV_CONTROLE").isEmpty())
                        ? 0
-                       : MD->cdsImpressao.FieldByName(QStringLiteral("VIT_TIPOVENDASITE")).AsInteger();
+                       : ItemImpressao(QStringLiteral("VIT_TIPOVENDASITE")).AsInteger();
   const QString rotulo = DescricaoTipoVendaProducao(1, site);
   if (iControleImpressao > 0) {
     c.Negrito("SENHA: " + QString::number(iControleImpressao));
@@ -61,7 +62,7 @@ void IdentificarBalcao(Cabecalho& c, QString& sLinhaFinal, int iControleImpressa
 
 void IdentificarMesa(Cabecalho& c) {
   const QString rotulo = DescricaoTipoVendaProducao(
-      3, MD->cdsImpressao.FieldByName(QStringLiteral("VIT_TIPOVENDASITE")).AsInteger());
+      3, ItemImpressao(QStringLiteral("VIT_TIPOVENDASITE")).AsInteger());
   const QString area = Texto("MES_AREA");
   const QString controle = " CTRL: " + Numero("VME_CONTROLE");
   if (MD->bCFG_MESAREA && !EstaVazio(area)) {
@@ -81,7 +82,7 @@ void IdentificarCartao(Cabecalho& c) {
   if (ValorConfiguracao("CFG_CARPEGARINF").toUpper() == u"S" && !EstaVazio(informacao)) {
     c.Linha((ValorConfiguracao("CFG_CARINFLEGENDA") + ' ' + informacao).left(kLargura));
   }
-  c.Negrito(DescricaoTipoVendaProducao(4, MD->cdsImpressao.FieldByName(QStringLiteral("VIT_TIPOVENDASITE")).AsInteger()) +
+  c.Negrito(DescricaoTipoVendaProducao(4, ItemImpressao(QStringLiteral("VIT_TIPOVENDASITE")).AsInteger()) +
             ' ' + Numero("CAR_CODIGO") + " CTRL: " + Numero("VCA_CONTROLE"));
 }
 
@@ -102,7 +103,7 @@ void ImprimirCabecalhoProducao(const QString& sTitulo, ArquivoPorta& F, int& iLi
                                bool bVenda, bool bTotem) {
   Cabecalho c(F, iLinhaAtual, Imp);
   c.NaLinhaAtual(Imp.AExpandido);
-  const int tipo = MD->cdsImpressao.FieldByName(QStringLiteral("Tipo")).AsInteger();
+  const int tipo = ItemImpressao(QStringLiteral("Tipo")).AsInteger();
   if (bSecaoGarcom) {
     c.Linha({});
   } else {
