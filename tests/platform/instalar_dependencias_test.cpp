@@ -18,6 +18,18 @@ void Ferramenta(const QString& caminho, const QByteArray& script) {
   QFile::setPermissions(caminho, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+// Runs scripts/install-deps with the recorders of `bin` before the system's tools; it must succeed.
+void InstalarComGravadores(const QString& bin, QProcessEnvironment ambiente, const QStringList& argumentos = {}) {
+  ambiente.insert("PATH", bin + ":/usr/bin:/bin");
+  PedidoExecucao pedido("bash", QStringList{QUORIN_SOURCE_DIR "/scripts/install-deps"} + argumentos);
+  pedido.ambiente = EntradasAmbiente(ambiente);
+  pedido.erros = SaidaDeErros::JuntarASaida;
+  pedido.tempoLimiteMs = 60000;
+  const ResultadoExecucao r = ExecutarAteOFim(pedido);
+  ASSERT_TRUE(r.terminou) << r.erroInicio.toStdString();
+  ASSERT_EQ(r.codigo, 0) << r.saida.toStdString();
+}
+
 TEST(InstalarDependencias, PresetsARandomSysdbaPasswordForEachInstall) {
   PastaDeTeste pasta;
   const QString bin = pasta.Caminho("bin/");
@@ -32,14 +44,7 @@ TEST(InstalarDependencias, PresetsARandomSysdbaPasswordForEachInstall) {
   for (int instalacao = 0; instalacao < 2; ++instalacao) {
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.remove("FB_INSTALL_SYSDBA_PASSWORD");
-    ambiente.insert("PATH", bin + ":/usr/bin:/bin");
-    PedidoExecucao pedido("bash", {QUORIN_SOURCE_DIR "/scripts/install-deps"});
-    pedido.ambiente = EntradasAmbiente(ambiente);
-    pedido.erros = SaidaDeErros::JuntarASaida;
-    pedido.tempoLimiteMs = 60000;
-    const ResultadoExecucao r = ExecutarAteOFim(pedido);
-    ASSERT_TRUE(r.terminou) << r.erroInicio.toStdString();
-    ASSERT_EQ(r.codigo, 0) << r.saida.toStdString();
+    ASSERT_NO_FATAL_FAILURE(InstalarComGravadores(bin, ambiente));
   }
 
   const QRegularExpression preset("^firebird3\\.0-server shared/firebird/sysdba_password/first_install password (.*)$",
@@ -79,15 +84,8 @@ TEST(InstalarDependencias, StopsOnlyADatabaseServerItInstalled) {
     Ferramenta(bin + "sudo", "exec \"$@\"\n");
 
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert("PATH", bin + ":/usr/bin:/bin");
     ambiente.insert("INSTALADOS", caso.instalados);
-    PedidoExecucao pedido("bash", QStringList{QUORIN_SOURCE_DIR "/scripts/install-deps"} + caso.argumentos);
-    pedido.ambiente = EntradasAmbiente(ambiente);
-    pedido.erros = SaidaDeErros::JuntarASaida;
-    pedido.tempoLimiteMs = 60000;
-    const ResultadoExecucao r = ExecutarAteOFim(pedido);
-    ASSERT_TRUE(r.terminou) << r.erroInicio.toStdString();
-    ASSERT_EQ(r.codigo, 0) << r.saida.toStdString();
+    ASSERT_NO_FATAL_FAILURE(InstalarComGravadores(bin, ambiente, caso.argumentos));
 
     const QString feitas = QString::fromUtf8(LerArquivo(QString::fromUtf8(chamadas)));
     QString instalacao;
