@@ -64,11 +64,11 @@ std::optional<uid_t> UsuarioQueEscuta(const QString& nome) {
         break;
       }
       if (parte->nlmsg_type != SOCK_DIAG_BY_FAMILY || parte->nlmsg_len < NLMSG_LENGTH(sizeof(unix_diag_msg))) continue;
-      const auto* socket = static_cast<const unix_diag_msg*>(NLMSG_DATA(parte));
+      auto* socket = static_cast<unix_diag_msg*>(NLMSG_DATA(parte));
       int atributos = static_cast<int>(parte->nlmsg_len - NLMSG_LENGTH(sizeof *socket));
       bool mesmoNome = false;
       std::optional<uid_t> dono;
-      for (auto* atributo = reinterpret_cast<rtattr*>(const_cast<unix_diag_msg*>(socket) + 1); RTA_OK(atributo, atributos);
+      for (auto* atributo = reinterpret_cast<rtattr*>(socket + 1); RTA_OK(atributo, atributos);
            atributo = RTA_NEXT(atributo, atributos)) {
         const auto* dados = static_cast<const char*>(RTA_DATA(atributo));
         const auto tamanho = static_cast<size_t>(RTA_PAYLOAD(atributo));
