@@ -1,8 +1,6 @@
 // A configuration refresh (the main window's "Atualizar Configurações") that runs while a document
 // waits on its printer, between two of its lines: the document goes on as it began, byte for byte,
 // and the next document prints the refreshed settings.
-#include <QDir>
-
 #include <functional>
 #include <ostream>
 #include <string>
@@ -15,6 +13,7 @@
 #include "printing/conferencias/conferencia_mesa.h"
 #include "printing/impr_lancto.h"
 #include "support/conferencia_teste.h"
+#include "support/instalacao_demo_teste.h"
 #include "support/porta_cheia_teste.h"
 
 namespace {
@@ -65,27 +64,18 @@ const DocumentoNaEspera kDocumentosNaEspera[] = {
     {"card pre-bill", 3, [] { return ImprimirConferenciaCartao("2024/03/05", "101", 1, 0); }},
 };
 
-class AtualizacaoNaEspera : public MDGlobalTeste, public testing::WithParamInterface<DocumentoNaEspera> {
+class AtualizacaoNaEspera : public InstalacaoDemoTeste, public testing::WithParamInterface<DocumentoNaEspera> {
  protected:
-  QStringList ScriptsExtras() const override { return {banco_teste::DadosDemo()}; }
-
   void SetUp() override {
-    QDir().mkpath(raiz.Raiz() + "/c/QuorinWin/Impressoras");
-    GravarArquivo(raiz.Raiz() + "/c/QuorinWin/PDVQuorin/PDVQuorin.INI", "[Configuracoes]\r\nNumPDV=1\r\n");
-    MDGlobalTeste::SetUp();
+    InstalacaoDemoTeste::SetUp();
     DefinirRelogioImpressao(&conferencia_teste::HoraFixa);
-    DefinirEsperaImpressao(&conferencia_teste::SemEspera);
     // Long enough that only a hang reaches it: the document waits for the test, not for the limit.
     DefinirLimiteSemProgressoPorta(std::chrono::minutes(2));
-    md->iLOJ_CODIGO = 1;
-    md->CriarTabelasMemoria();
-    md->CarregarConfiguracoes();
   }
   void TearDown() override {
     DefinirLimiteSemProgressoPorta(std::chrono::milliseconds(0));
-    DefinirEsperaImpressao(nullptr);
     DefinirRelogioImpressao(nullptr);
-    MDGlobalTeste::TearDown();
+    InstalacaoDemoTeste::TearDown();
   }
 
   // The lines of the document printed by a thread that holds the data-module lock as the print
@@ -112,9 +102,6 @@ class AtualizacaoNaEspera : public MDGlobalTeste, public testing::WithParamInter
     return DeAnsi(bytes).split("\r\n");
   }
 
-  PastaDeTeste raiz;
-  JanelaGravada janela;
-  DialogosGravados dialogos;
   int portas = 0;
 };
 

@@ -16,6 +16,7 @@
 #include "service/travamento/thread_travamento.h"
 #include "service/travamento_teste.h"
 #include "support/conferencia_teste.h"
+#include "support/instalacao_demo_teste.h"
 #include "support/md_global_teste.h"
 #include "support/porta_cheia_teste.h"
 
@@ -139,23 +140,15 @@ TEST_F(PedidosDaPasta, APreBillWhosePortNeverOpensIsKeptAsErrWithItsEP999Lines) 
 // The demo installation's sales from the request folder: production-screen rows, tickets on the
 // department printers' ports (files of the installation's C:\QuorinWin\Impressoras\), items marked
 // printed, the request deleted and its trace list saved.
-class RoteiroDemo : public MDGlobalTeste {
+class RoteiroDemo : public InstalacaoDemoTeste {
  protected:
-  QStringList ScriptsExtras() const override { return {banco_teste::DadosDemo()}; }
   void SetUp() override {
-    QDir().mkpath(raiz.Raiz() + "/c/QuorinWin/Impressoras");
-    GravarArquivo(raiz.Raiz() + "/c/QuorinWin/PDVQuorin/PDVQuorin.INI", "[Configuracoes]\r\nNumPDV=1\r\n");
-    MDGlobalTeste::SetUp();
-    DefinirEsperaImpressao(&conferencia_teste::SemEspera);
-    md->iLOJ_CODIGO = 1;
-    md->CriarTabelasMemoria();
-    md->CarregarConfiguracoes();
+    InstalacaoDemoTeste::SetUp();
     roteiro = std::make_unique<RoteiroEmExecucao>(*md, janela);
   }
   void TearDown() override {
     roteiro.reset();
-    DefinirEsperaImpressao(nullptr);
-    MDGlobalTeste::TearDown();
+    InstalacaoDemoTeste::TearDown();
   }
   void Soltar(const QString& nome, const QByteArray& conteudo) { roteiro->Soltar(nome, conteudo); }
   bool Rastreado(const QString& nome) const { return roteiro->Rastreado(nome); }
@@ -164,9 +157,6 @@ class RoteiroDemo : public MDGlobalTeste {
     return LerArquivo(CaminhoLocal("C:\\QuorinWin\\Impressoras\\" + impressora + ".txt"));
   }
 
-  PastaDeTeste raiz;
-  JanelaGravada janela;
-  DialogosGravados dialogos;
   std::unique_ptr<RoteiroEmExecucao> roteiro;
 };
 
