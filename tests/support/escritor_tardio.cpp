@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QThread>
 
 EscritorTardio::EscritorTardio(const QString& caminho)
     : fd_(::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)) {}
@@ -22,4 +23,11 @@ bool EscritorTardio::Escrever(const QByteArray& bytes) {
   bool escreveu = ::fstat(escrita, &estado) == 0 && estado.st_nlink > 0;
   escreveu = escreveu && ::write(escrita, bytes.constData(), static_cast<size_t>(bytes.size())) == bytes.size();
   return ::close(escrita) == 0 && escreveu;
+}
+
+bool EscritorTardio::EscreverDepois(const QString& caminho, int ms, const QByteArray& bytes) {
+  EscritorTardio escritor(caminho);
+  if (!escritor.Feito()) return false;
+  QThread::msleep(static_cast<unsigned long>(ms));
+  return escritor.Escrever(bytes);
 }

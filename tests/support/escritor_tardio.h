@@ -19,6 +19,9 @@ class EscritorTardio {
   // Writes the bytes into the file made; false when the write failed or when the file was no
   // longer in the folder by then (deleted: the bytes went to a file no one reads).
   bool Escrever(const QByteArray& bytes);
+  // Makes the file at `caminho` empty, waits `ms` and writes the bytes into it: Escrever's answer
+  // (false also when the file could not be made).
+  static bool EscreverDepois(const QString& caminho, int ms, const QByteArray& bytes);
 
  private:
   int fd_ = -1;

@@ -16,25 +16,10 @@ TEST_F(RequisicaoVazia, LockAndRemoteSqlMadeEmptyAndWritten300MsLaterAreAnswered
   EsperarPronto();
   GravarArquivo(requisicoes + "E.LCK", "");  // stays empty
 
-  struct Caso {
-    const char* nome;
-    QByteArray linha;
-    const char* retorno;
-    QByteArray resposta;
-  };
-  const Caso casos[] = {
-      {"T.LCK", "1 05 0000000012 1 003\r\n", "T.RET", Bytes("1|05|0000000012|1|003|")},
-      {"S.SQL",
-       LinhaSQL("05 0000000012 1 003",
-                "UPDATE CADMESA SET MES_DESCRICAO = 'TARDIA' WHERE LOJ_CODIGO = 1 AND MES_CODIGO = 12"),
-       "S.RET", Bytes("05|0000000012|1|003|")},
-  };
-  for (const Caso& c : casos) {
-    EscritorTardio escritor(requisicoes + c.nome);
-    ASSERT_TRUE(escritor.Feito());
-    QThread::msleep(300);
-    EXPECT_TRUE(escritor.Escrever(c.linha)) << c.nome << " was deleted before its bytes came";
-    EXPECT_EQ(Esperar(c.retorno), c.resposta) << c.nome;
+  for (const PedidoComResposta& p : TravaESQLDoPocket5("TARDIA")) {
+    EXPECT_TRUE(EscritorTardio::EscreverDepois(requisicoes + p.nome, 300, p.linha))
+        << p.nome.toStdString() << " was deleted before its bytes came";
+    EXPECT_EQ(Esperar(p.retorno), p.resposta) << p.nome.toStdString();
   }
   EXPECT_EQ(Contar("select count(*) from CADMESA where MES_DESCRICAO = 'TARDIA'"), 1);
 

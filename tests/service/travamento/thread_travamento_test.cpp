@@ -15,15 +15,18 @@ namespace {
 QDateTime agoraDaEspera;
 QDateTime AgoraDaEspera() { return agoraDaEspera; }
 
-const QString kAtualizaDescricao =
-    "update CADMESA set MES_DESCRICAO = 'x' where LOJ_CODIGO = 1 and MES_CODIGO = 20";
-
 class ThreadTravamento : public Travamentos {
  protected:
   void TearDown() override {
     thread.reset();
     DefinirRelogioEspera(nullptr);
     Travamentos::TearDown();
+  }
+
+  // The waits for empty requests counted on the test's clock, from noon.
+  static void RelogioDaEspera() {
+    agoraDaEspera = QDateTime(QDate(2024, 3, 5), QTime(12, 0));
+    DefinirRelogioEspera(&AgoraDaEspera);
   }
 
   void Iniciar(const QString& chave = kChaveTeste) {
@@ -92,23 +95,10 @@ TEST_F(ThreadTravamento, RequestStillHeldByItsWriterIsLeftForTheNextPass) {
 // file is answered: found empty, it is left in the folder and looked at again.
 TEST_F(ThreadTravamento, ARequestMadeEmptyAndWrittenLaterIsAnswered) {
   Iniciar();
-  struct Caso {
-    const char* nome;
-    QByteArray linha;
-    const char* retorno;
-    QByteArray resposta;
-  };
-  const Caso casos[] = {
-      {"t.LCK", "1 05 0000000012 1 003\r\n", "T.RET", Bytes("1|05|0000000012|1|003|")},
-      {"s.SQL", ("05 0000000012 1 003 " + Criptografar(kAtualizaDescricao, kChaveTeste) + "#\r\n").toUtf8(), "S.RET",
-       Bytes("05|0000000012|1|003|")},
-  };
-  for (const Caso& c : casos) {
-    EscritorTardio escritor(Caminho(c.nome));
-    ASSERT_TRUE(escritor.Feito());
-    QThread::msleep(300);
-    EXPECT_TRUE(escritor.Escrever(c.linha)) << c.nome << " was deleted before its bytes came";
-    EXPECT_EQ(Esperar(c.retorno), c.resposta) << c.nome;
+  for (const PedidoComResposta& p : TravaESQLDoPocket5("x")) {
+    EXPECT_TRUE(EscritorTardio::EscreverDepois(Caminho(p.nome), 300, p.linha))
+        << p.nome.toStdString() << " was deleted before its bytes came";
+    EXPECT_EQ(Esperar(p.retorno), p.resposta) << p.nome.toStdString();
   }
   EXPECT_EQ(ContarNoOutro("select count(*) from CADMESA where MES_DESCRICAO = 'x'"), 1);
   EXPECT_FALSE(MesaLivre(12));
@@ -117,8 +107,7 @@ TEST_F(ThreadTravamento, ARequestMadeEmptyAndWrittenLaterIsAnswered) {
 // An empty request that stays empty is waited for 15 whole seconds and then goes as an empty
 // request always went: deleted, no reply, no trace line; a pass that only waits writes no lines.
 TEST_F(ThreadTravamento, AnEmptyRequestThatStaysEmptyIsDeletedUnansweredOnceItsWaitIsOver) {
-  agoraDaEspera = QDateTime(QDate(2024, 3, 5), QTime(12, 0));
-  DefinirRelogioEspera(&AgoraDaEspera);
+  RelogioDaEspera();
   TThreadTravamento passada(kPastaRequisicoes, *md, kChaveTeste);
   Soltar("v.LCK", "");
   Soltar("v.SQL", "\xEF\xBB\xBF");
@@ -141,8 +130,7 @@ TEST_F(ThreadTravamento, AnEmptyRequestThatStaysEmptyIsDeletedUnansweredOnceItsW
 // Its wait is its own: a request found empty later waits from then, and one written meanwhile is
 // handled at the next look.
 TEST_F(ThreadTravamento, EachEmptyRequestWaitsFromWhenItWasFoundEmpty) {
-  agoraDaEspera = QDateTime(QDate(2024, 3, 5), QTime(12, 0));
-  DefinirRelogioEspera(&AgoraDaEspera);
+  RelogioDaEspera();
   TThreadTravamento passada(kPastaRequisicoes, *md, kChaveTeste);
   Soltar("a.LCK", "");
   Soltar("b.LCK", "");
