@@ -77,7 +77,7 @@ struct Medidas {
 bool MedirPeloCompartilhamento(const ProgramaInstalado& programa, int rodadas, Medidas& medidas) {
   const QString indisponivel = SambaProprio::Indisponivel();
   QString erro = indisponivel;
-  SambaProprio samba(programa.Raiz());
+  SambaProprio samba(programa.Raiz(), programa.Caminho("samba"));
   if (!indisponivel.isEmpty() || !samba.Iniciar(erro)) {
     std::printf("through the share: skipped, %s\n", qPrintable(erro));
     return false;

@@ -137,7 +137,7 @@ QString SambaProprio::Usuario() {
   return usuario ? QString::fromLocal8Bit(usuario->pw_name) : QString();
 }
 
-SambaProprio::SambaProprio(const QString& raiz) : raiz_(raiz) {
+SambaProprio::SambaProprio(const QString& raiz, const QString& pasta) : raiz_(raiz), pasta_(pasta) {
   senha_ = QString::number(QRandomGenerator::system()->generate64(), 16);
 }
 
@@ -177,7 +177,7 @@ bool SambaProprio::Iniciar(QString& erro) {
   }
   secao_ = secao.join(u'\n') + u'\n';
 
-  const QString base = pasta_.path();
+  const QString& base = pasta_;
   const int porta = PortaLivre();
   QString global = QStringLiteral(
                        "[global]\n"

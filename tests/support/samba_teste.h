@@ -9,7 +9,6 @@
 // process per client and helpers of its own, which are ended with it.
 #include <QByteArray>
 #include <QString>
-#include <QTemporaryDir>
 #include <optional>
 
 #include "support/processo_teste.h"
@@ -22,8 +21,9 @@ class SambaProprio {
   static QString Indisponivel();
 
   // `raiz`: the installation's Windows root (QUORIN_ROOT), whose "C:\QuorinWin\Arquivos\" is the
-  // request folder.
-  explicit SambaProprio(const QString& raiz);
+  // request folder; `pasta`: the folder made for the server's own files (configuration, state, lock,
+  // cache, private, log), in the test's folder.
+  SambaProprio(const QString& raiz, const QString& pasta);
   ~SambaProprio() { Parar(); }
   SambaProprio(const SambaProprio&) = delete;
   SambaProprio& operator=(const SambaProprio&) = delete;
@@ -47,7 +47,7 @@ class SambaProprio {
 
  private:
   const QString raiz_;
-  QTemporaryDir pasta_;
+  const QString pasta_;
   QString secao_;
   QString url_;
   QString senha_;

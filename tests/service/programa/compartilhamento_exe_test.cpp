@@ -44,7 +44,7 @@ class CompartilhamentoSamba : public ProgramaReal {
   // What a printer port received, read as the program writes it.
   QString Porta(const QString& nome) const { return DeAnsi(LerArquivo(impressoras + nome + ".txt")); }
 
-  SambaProprio samba{pasta.Raiz()};
+  SambaProprio samba{pasta.Raiz(), pasta.Caminho("samba")};
   std::unique_ptr<ClienteSmb> cliente;
 };
 
