@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <ostream>
+#include <vector>
 
 #include "data/funcoes/funcoes_texto.h"
 #include "platform/caminhos.h"
@@ -27,6 +28,23 @@ inline QString Criptografar(const QString& texto, const QString& chave) {
     saida += QChar(Win1252ParaUnicode(static_cast<unsigned char>((t + c) & 0xFF)));
   }
   return saida;
+}
+
+// A handheld's lock of table 12 for pocket 5 and a remote statement inside that lock (committed at
+// once) that sets the table's description to `descricao`, in that order, with the names and bytes of
+// their replies.
+struct PedidoComResposta {
+  QString nome;
+  QByteArray linha;
+  QString retorno;
+  QByteArray resposta;
+};
+inline std::vector<PedidoComResposta> TravaESQLDoPocket5(const QString& descricao) {
+  const QString sql =
+      "update CADMESA set MES_DESCRICAO = '" + descricao + "' where LOJ_CODIGO = 1 and MES_CODIGO = 12";
+  return {{"t.LCK", "1 05 0000000012 1 003\r\n", "T.RET", "\xEF\xBB\xBF" "1|05|0000000012|1|003|\r\n"},
+          {"s.SQL", ("05 0000000012 1 003 " + Criptografar(sql, kChaveTeste) + "#\r\n").toUtf8(), "S.RET",
+           "\xEF\xBB\xBF" "05|0000000012|1|003|\r\n"}};
 }
 
 class Travamentos : public MDTeste {

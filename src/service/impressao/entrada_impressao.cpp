@@ -3,7 +3,6 @@
 #include <QDateTime>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <exception>
 #include <optional>
@@ -20,22 +19,16 @@
 #include "platform/compartilhamento.h"
 #include "platform/dialogos.h"
 #include "platform/espera_sem_trava.h"
-#include "platform/regional.h"
 #include "printing/falha_impressao.h"
 #include "service/impressao/operacoes_impressao.h"
 #include "service/impressao/requisicao_impressao.h"
+#include "service/requisicoes_vazias.h"
 
 namespace {
 
 constexpr int kPausaTextoVazioMs = 150;
-constexpr int kSegundosEspera = 15;
 constexpr int kLeiturasComAviso = 6;
 constexpr int kLeiturasMaximas = 7;
-
-QDateTime AgoraSistema() { return QDateTime::currentDateTime(); }
-std::atomic<RelogioEntrada> relogio{&AgoraSistema};
-
-QString HoraAtual() { return FormatarDataHora(QStringLiteral("hh:nn:ss"), relogio.load()()); }
 
 // A failure of the intake with the request's file: its main-log line and its on-screen line.
 void FalhaArquivo(const QString& codigo, const QString& Arquivo, const QString& erro) {
@@ -44,8 +37,6 @@ void FalhaArquivo(const QString& codigo, const QString& Arquivo, const QString& 
 }
 
 }  // namespace
-
-void DefinirRelogioEntrada(RelogioEntrada novo) { relogio.store(novo ? novo : &AgoraSistema); }
 
 EntradaImpressao::EntradaImpressao(TMD& md, OperacoesImpressao& operacoes, std::function<bool(int)> Pausar)
     : md_(md), operacoes_(operacoes), pausar_(std::move(Pausar)) {
@@ -79,10 +70,10 @@ DesfechoImpressao EntradaImpressao::ProcessarArquivoImpressao(const QString& Pas
 
 // Waits until the request is complete and splits its text into fields. A request its writer still
 // holds is passed over at once and left for a later pass: read now, it could be half written, and
-// waited for it would hold every request behind it. An empty one is read again for 15 seconds.
+// waited for it would hold every request behind it. An empty one is read again while it may be one
+// its writer has made and not yet written (service/requisicoes_vazias.h).
 EntradaImpressao::Leitura EntradaImpressao::Ler(const QString& caminho, const QString& Arquivo) {
-  const QString inicio = HoraAtual();
-  auto passaram = [&inicio] { return DiferencaSegundos(inicio, HoraAtual()); };
+  const EsperaRequisicaoVazia espera;
   int falhas = 0;
   auto falhou = [&](const QString& erro) {
     ++falhas;
@@ -122,9 +113,8 @@ EntradaImpressao::Leitura EntradaImpressao::Ler(const QString& caminho, const QS
     // Taken at the opening, before the bytes: a request written anew while it is read is seen as
     // changed.
     modificacao_ = arquivo.Modificacao();
-    const QString texto = TextoRequisicaoImpressao(*bytes);
-    if (texto.isEmpty()) {
-      if (passaram() <= kSegundosEspera) {
+    if (SemConteudo(*bytes)) {
+      if (!espera.Acabou()) {
         if (!pausar_(kPausaTextoVazioMs)) return Leitura::Adiada;
         continue;
       }
@@ -133,7 +123,7 @@ EntradaImpressao::Leitura EntradaImpressao::Ler(const QString& caminho, const QS
                               semLinhas, std::nullopt);
       return Leitura::Falhou;
     }
-    campos_ = CamposRequisicaoImpressao(texto);
+    campos_ = CamposRequisicaoImpressao(TextoRequisicaoImpressao(*bytes));
     return Leitura::Lida;
   }
 }

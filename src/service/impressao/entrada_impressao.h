@@ -23,12 +23,6 @@
 class OperacoesImpressao;
 class TMD;
 
-// The clock the intake's waits for a request are measured by. Tests put in their own (a clock that
-// moves on at every reading lets the 15-second waits pass in a few pauses); null restores the
-// system clock.
-using RelogioEntrada = QDateTime (*)();
-void DefinirRelogioEntrada(RelogioEntrada relogio);
-
 // What becomes of a request: handled (deleted), failed (kept under its ".err" name), or left in
 // the folder for a later pass (its writer still holds it; or it is no ordinary file, and no request).
 enum class DesfechoImpressao { Tratado, Falhou, Adiado };

@@ -1,12 +1,14 @@
 #pragma once
 // The lock thread: every 50 ms it handles the handhelds' lock requests ("*.LCK") of the request
-// folder and then their remote-SQL requests ("*.SQL"), each under the data module's lock.
+// folder and then their remote-SQL requests ("*.SQL"), each under the data module's lock. A request
+// still empty is handled only once it has stayed empty for a while (service/requisicoes_vazias.h).
 #include <QString>
 
 #include "platform/pasta_vigiada.h"
 #include "platform/thread.h"
 #include "service/requisicoes_em_escrita.h"
 #include "service/requisicoes_retidas.h"
+#include "service/requisicoes_vazias.h"
 
 class TMD;
 
@@ -38,5 +40,8 @@ class TThreadTravamento final : public TThread {
   // The requests of each mask their writers still hold, passed over until they are let go.
   RequisicoesEmEscrita emEscritaTravamento_{QStringLiteral("TratarTravamento")};
   RequisicoesEmEscrita emEscritaSQL_{QStringLiteral("TratarExecSQL")};
+  // The requests of each mask found empty, left in the folder until they have stayed so a while.
+  RequisicoesVazias vaziasTravamento_;
+  RequisicoesVazias vaziasSQL_;
   PastaVigiada pasta_;
 };

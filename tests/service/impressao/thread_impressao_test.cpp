@@ -22,6 +22,7 @@
 #include "platform/caminhos.h"
 #include "platform/win1252.h"
 #include "service/impressao/operacoes_impressao.h"
+#include "service/requisicoes_vazias.h"
 #include "support/arquivos_teste.h"
 #include "support/cano_teste.h"
 #include "support/dialogos_gravados.h"
@@ -104,12 +105,12 @@ class ThreadImpressao : public ::testing::Test {
   }
   void TearDown() override {
     thread.reset();
-    DefinirRelogioEntrada(nullptr);
+    DefinirRelogioEspera(nullptr);
     DefinirPastaLog(QString());
   }
-  void Relogio(RelogioEntrada relogio) {
+  void Relogio(RelogioEspera relogio) {
     leiturasRelogio = 0;
-    DefinirRelogioEntrada(relogio);
+    DefinirRelogioEspera(relogio);
   }
   // Waits until the intake, on the counted clock, has read the start of its wait and looked once.
   static void EsperarOlhada() {

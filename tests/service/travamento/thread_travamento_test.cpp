@@ -4,16 +4,29 @@
 #include <QThread>
 
 #include "service/threads/threads_servico.h"
+#include "service/requisicoes_vazias.h"
 #include "service/travamento/travamento.h"
 #include "service/travamento_teste.h"
+#include "support/escritor_tardio.h"
 
 namespace {
+
+// The clock of the waits for empty requests, set by the test.
+QDateTime agoraDaEspera;
+QDateTime AgoraDaEspera() { return agoraDaEspera; }
 
 class ThreadTravamento : public Travamentos {
  protected:
   void TearDown() override {
     thread.reset();
+    DefinirRelogioEspera(nullptr);
     Travamentos::TearDown();
+  }
+
+  // The waits for empty requests counted on the test's clock, from noon.
+  static void RelogioDaEspera() {
+    agoraDaEspera = QDateTime(QDate(2024, 3, 5), QTime(12, 0));
+    DefinirRelogioEspera(&AgoraDaEspera);
   }
 
   void Iniciar(const QString& chave = kChaveTeste) {
@@ -76,6 +89,63 @@ TEST_F(ThreadTravamento, RequestStillHeldByItsWriterIsLeftForTheNextPass) {
   escritor.close();
   passada.Passada();
   EXPECT_EQ(Retorno("A.RET"), Bytes("1|05|0000000012|1|003|"));
+}
+
+// A handheld's request made empty through the share and written 300 ms later through the same open
+// file is answered: found empty, it is left in the folder and looked at again.
+TEST_F(ThreadTravamento, ARequestMadeEmptyAndWrittenLaterIsAnswered) {
+  Iniciar();
+  for (const PedidoComResposta& p : TravaESQLDoPocket5("x")) {
+    EXPECT_TRUE(EscritorTardio::EscreverDepois(Caminho(p.nome), 300, p.linha))
+        << p.nome.toStdString() << " was deleted before its bytes came";
+    EXPECT_EQ(Esperar(p.retorno), p.resposta) << p.nome.toStdString();
+  }
+  EXPECT_EQ(ContarNoOutro("select count(*) from CADMESA where MES_DESCRICAO = 'x'"), 1);
+  EXPECT_FALSE(MesaLivre(12));
+}
+
+// An empty request that stays empty is waited for 15 whole seconds and then goes as an empty
+// request always went: deleted, no reply, no trace line; a pass that only waits writes no lines.
+TEST_F(ThreadTravamento, AnEmptyRequestThatStaysEmptyIsDeletedUnansweredOnceItsWaitIsOver) {
+  RelogioDaEspera();
+  TThreadTravamento passada(kPastaRequisicoes, *md, kChaveTeste);
+  Soltar("v.LCK", "");
+  Soltar("v.SQL", "\xEF\xBB\xBF");
+  EXPECT_TRUE(passada.Passada()) << "waited-for requests are looked at again after the pause";
+  agoraDaEspera = agoraDaEspera.addSecs(15);
+  EXPECT_TRUE(passada.Passada());
+  EXPECT_EQ(Arquivos(), (QStringList{"v.LCK", "v.SQL"}));
+  EXPECT_TRUE(LinhasCategoria("ThreadExecArquivo").isEmpty());
+  EXPECT_TRUE(LinhasCategoria("Execucao").isEmpty());
+
+  agoraDaEspera = agoraDaEspera.addSecs(1);
+  EXPECT_FALSE(passada.Passada());
+  EXPECT_TRUE(Arquivos().isEmpty()) << Arquivos().join(",").toStdString();
+  EXPECT_TRUE(LinhasCategoria("Travamento").isEmpty());
+  EXPECT_EQ(LinhasCategoria("Execucao"), (QStringList{"v.SQL", "Apagou arquivo = Sim"}));
+  EXPECT_EQ(LinhasCategoria("ThreadExecArquivo"),
+            (QStringList{"TThreadTravamento", "TThreadTravamento - fim", "TratarExecSQL", "TratarExecSQL - fim"}));
+}
+
+// Its wait is its own: a request found empty later waits from then, and one written meanwhile is
+// handled at the next look.
+TEST_F(ThreadTravamento, EachEmptyRequestWaitsFromWhenItWasFoundEmpty) {
+  RelogioDaEspera();
+  TThreadTravamento passada(kPastaRequisicoes, *md, kChaveTeste);
+  Soltar("a.LCK", "");
+  Soltar("b.LCK", "");
+  passada.Passada();
+  agoraDaEspera = agoraDaEspera.addSecs(10);
+  Soltar("c.LCK", "");
+  Soltar("b.LCK", "1 05 0000000012 1 003\r\n");
+  passada.Passada();
+  EXPECT_EQ(Retorno("B.RET"), Bytes("1|05|0000000012|1|003|"));
+  agoraDaEspera = agoraDaEspera.addSecs(6);
+  passada.Passada();
+  EXPECT_EQ(Arquivos(), (QStringList{"B.RET", "c.LCK"}));
+  agoraDaEspera = agoraDaEspera.addSecs(10);
+  passada.Passada();
+  EXPECT_EQ(Arquivos(), QStringList{"B.RET"});
 }
 
 // A request the folder will not let go of is taken once and then left alone, lines and all, until
