@@ -411,11 +411,10 @@ TEST_F(TicketProducao, ErrorWhileWritingIsER008WithoutTailOrMarking) {
 // statement fails, as a handheld's remote statement does); the printed ticket's marks are then
 // committed.
 TEST_F(TicketProducao, TheMarksAreClaimedBeforeThePortOpensAndCommittedOnceTheTicketPrinted) {
-  QString vistosNaImpressao = QStringLiteral("(header not printed)");
+  QString vistosNaImpressao = QStringLiteral("(no item line composed)");
   bool outroMudou = true;
-  const CabecalhoProducao cabecalho = etapas.Cabecalho;
-  etapas.Cabecalho = [&](const QString& titulo, ArquivoPorta& F, int& linha, const tImpressora& imp,
-                         QString& fechamento, int garcom, bool secao, int controle, bool venda, bool totem) {
+  // The item's observations are read as its line is composed, with the port open.
+  etapas.Observacoes = [&](int) {
     vistosNaImpressao = VendaImpressos();
     FbTransacao outra(outro);
     try {
@@ -425,7 +424,7 @@ TEST_F(TicketProducao, TheMarksAreClaimedBeforeThePortOpensAndCommittedOnceTheTi
       outroMudou = false;
     }
     outra.Cancelar();
-    cabecalho(titulo, F, linha, imp, fechamento, garcom, secao, controle, venda, totem);
+    return QStringList();
   };
   TLinhaGrupoProducao grupo = Item(4, "X-BURGER");
   grupo.VIT_NUMLANCTOIMPRESSAO = QStringLiteral("4,6");
