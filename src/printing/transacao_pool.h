@@ -9,7 +9,9 @@
 
 class TTransacaoPool {
  public:
-  TTransacaoPool() : slot_(MD->CriarTransacao()) {
+  // esperaBloqueioSegundos: 0 for the pool's no-wait transaction, else how long a statement waits
+  // for a row another transaction holds (TMD::CriarTransacaoComEspera).
+  explicit TTransacaoPool(int esperaBloqueioSegundos = 0) : slot_(MD->CriarTransacaoComEspera(esperaBloqueioSegundos)) {
     try {
       MD->IniciarTransacao(Componente());
     } catch (...) {

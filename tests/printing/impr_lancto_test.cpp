@@ -328,7 +328,8 @@ TEST_F(ImprLanctoTeste, ReprintMarksAllUnprintedOnlyForCounterSalesAndTables) {
 TEST_F(ImprLanctoTeste, CounterSaleWithoutItsCounterRowReadsZerosAndEmptyText) {
   ASSERT_TRUE(Imprimir("1", "21", "1", false, true));
   EXPECT_EQ(Coluna(md->cdsImpressao, "VBA_CONTROLE"), std::vector<std::string>{"0 (kind 1)"});
-  EXPECT_EQ(Coluna(md->cdsImpressao, "VBA_CTRLALEAT"), std::vector<std::string>{"0 (kind 1)"});
+  // The random control stays null, which the ticket header reads as blank.
+  EXPECT_EQ(Coluna(md->cdsImpressao, "VBA_CTRLALEAT"), std::vector<std::string>{"null"});
   EXPECT_EQ(Coluna(md->cdsImpressao, "OIM_CONTROLE"), std::vector<std::string>{"0 (kind 1)"});
   EXPECT_EQ(Coluna(md->cdsImpressao, "VBA_VIAGEM"), std::vector<std::string>{" (kind 3)"});
   EXPECT_EQ(Coluna(md->cdsImpressao, "VEN_INFADICIONAL"), std::vector<std::string>{" (kind 3)"});

@@ -55,6 +55,14 @@ class MDTeste : public ::testing::Test {
     outroTransacao->Confirmar();
   }
 
+  // From now on the database refuses (a trigger's exception) to mark printed a sale item whose new
+  // row meets `condicao`, such as "new.VIT_NUMLANCTO = 4".
+  void RecusarMarcacao(const QString& condicao) {
+    ExecutarNoOutro("create exception E_MARCACAO_RECUSADA 'marcacao recusada'");
+    ExecutarNoOutro("create trigger TR_MARCACAO_RECUSADA for VENDAITEM before update as begin "
+                    "if (new.VIT_IMPR = 'S' and " + condicao + ") then exception E_MARCACAO_RECUSADA; end");
+  }
+
   // Pool slots free right now (each taken and given back at once).
   int SlotsLivres() {
     std::vector<int> tomados;

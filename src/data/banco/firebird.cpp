@@ -133,12 +133,19 @@ FbTransacao::~FbTransacao() {
 
 void FbTransacao::Iniciar() {
   if (Ativa()) return;
-  static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
-                                      isc_tpb_rec_version, isc_tpb_nowait};
+  std::vector<unsigned char> tpb = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version};
+  if (esperaBloqueio_ <= 0) {
+    tpb.push_back(isc_tpb_nowait);
+  } else {
+    // The time-out is a clumplet: its tag, its length and the seconds as a little-endian integer.
+    const auto segundos = static_cast<quint32>(esperaBloqueio_);
+    tpb.insert(tpb.end(), {isc_tpb_wait, isc_tpb_lock_timeout, 4});
+    for (int i = 0; i < 4; ++i) tpb.push_back(static_cast<unsigned char>((segundos >> (8 * i)) & 0xFF));
+  }
   IAttachment* anexo = conexao_.Anexo();
   Chamar([&] {
     Status status;
-    transacao_ = anexo->startTransaction(&status, sizeof tpb, tpb);
+    transacao_ = anexo->startTransaction(&status, static_cast<unsigned>(tpb.size()), tpb.data());
   });
 }
 

@@ -31,12 +31,15 @@ class FbConexao {
   Firebird::IAttachment* anexo_ = nullptr;
 };
 
-// A transaction with the parameters read committed, record version, no wait, write. It is
+// A transaction with the parameters read committed, record version, no wait, write; or, made with
+// a lock time-out of some seconds, one that waits up to that long for a row another transaction
+// has changed and not yet committed, and then fails ("lock time-out on wait transaction"). It is
 // inactive until started, explicitly or by the first statement run on it; freeing an active one
 // commits it.
 class FbTransacao {
  public:
-  explicit FbTransacao(FbConexao& conexao) : conexao_(conexao) {}
+  explicit FbTransacao(FbConexao& conexao, int esperaBloqueioSegundos = 0)
+      : conexao_(conexao), esperaBloqueio_(esperaBloqueioSegundos) {}
   ~FbTransacao();
   FbTransacao(const FbTransacao&) = delete;
   FbTransacao& operator=(const FbTransacao&) = delete;
@@ -51,6 +54,7 @@ class FbTransacao {
 
  private:
   FbConexao& conexao_;
+  int esperaBloqueio_;  // seconds; 0: no wait
   Firebird::ITransaction* transacao_ = nullptr;
 };
 

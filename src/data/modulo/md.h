@@ -75,6 +75,9 @@ class TMD {
   int VTObterIndice();
   void VTLiberarIndice(int i);
   int CriarTransacao();
+  // As CriarTransacao, but its transaction waits up to `segundos` for a row another transaction has
+  // changed and not yet committed before its statement fails (FbTransacao's lock time-out).
+  int CriarTransacaoComEspera(int segundos);
   void LiberarTransacao(int i);
   // Commits and frees every pooled transaction still taken (held handheld locks) at the stop.
   void FinalizarTransacoesDoPool();

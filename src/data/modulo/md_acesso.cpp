@@ -175,9 +175,11 @@ void TMD::VTLiberarIndice(int i) {
   if (i >= 1 && i <= kTamanhoPool) aTransacoes[i - 1].Livre = true;
 }
 
-int TMD::CriarTransacao() {
+int TMD::CriarTransacao() { return CriarTransacaoComEspera(0); }
+
+int TMD::CriarTransacaoComEspera(int segundos) {
   const int i = VTObterIndice();
-  aTransacoes[i - 1].Transacao = std::make_unique<FbTransacao>(ibdConexao);
+  aTransacoes[i - 1].Transacao = std::make_unique<FbTransacao>(ibdConexao, segundos);
   return i;
 }
 

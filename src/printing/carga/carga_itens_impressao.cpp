@@ -31,6 +31,15 @@ struct Copia {
 
   void Inteiro(const QString& campo, const QString& coluna) const { t.SetAsInteger(campo, q.FieldByName(coluna).AsInteger()); }
   void Inteiro(const QString& campo) const { Inteiro(campo, campo); }
+  // A random control: a null stays null, so that the ticket header reads it as blank and prints the
+  // control instead.
+  void ControleAleatorio(const QString& campo) const { CopiarControleAleatorio(t, campo, q.FieldByName(campo)); }
+  static void CopiarControleAleatorio(TTabelaMemoria& t, const QString& campo, const Campo& valor) {
+    if (valor.IsNull())
+      t.Clear(campo);
+    else
+      t.SetAsInteger(campo, valor.AsInteger());
+  }
   void Texto(const QString& campo, const QString& coluna) const { t.SetAsString(campo, q.FieldByName(coluna).AsString()); }
   void Texto(const QString& campo) const { Texto(campo, campo); }
   void Real(const QString& campo, const QString& coluna) const { t.SetAsFloat(campo, q.FieldByName(coluna).AsFloat()); }
@@ -146,7 +155,7 @@ QString TCargaItensImpressao::PreVenda(bool bTipoVendaSite) {
       c.Texto("VIT_COMPOSTOTIPO", "PVI_COMPOSTOTIPO");
       t.SetAsInteger("GAR_CODIGO", 0);
       t.SetAsInteger("VEN_CONTROLE", 0);
-      c.Inteiro("PRV_CTRLALEAT");
+      c.ControleAleatorio("PRV_CTRLALEAT");
       t.SetAsInteger("VIT_POSICAOCLI", 0);
       t.SetAsDateTime("CAI_DATA", dataCaixa);
       if (bTipoVendaSite) c.Inteiro("VIT_TIPOVENDASITE", "PVI_TIPOVENDASITE");
@@ -170,11 +179,12 @@ QString TCargaItensImpressao::PreVenda(bool bTipoVendaSite) {
 }
 
 QString TCargaItensImpressao::VendaBalcao() {
-  int iVbaControle = 0, iVbaCtrlAleat = 0, iOimControle = 0;
+  int iVbaControle = 0, iOimControle = 0;
+  Campo vbaCtrlAleat;  // null without the counter row
   {
     const auto q = Abrir(SqlCabecalhoBalcao(pedido_.sDataCaixa, pedido_.iControle), transacao_);
     iVbaControle = q->FieldByName("VBA_CONTROLE").AsInteger();
-    iVbaCtrlAleat = q->FieldByName("VBA_CTRLALEAT").AsInteger();
+    vbaCtrlAleat = q->FieldByName("VBA_CTRLALEAT");
     iOimControle = q->FieldByName("OIM_CONTROLE").AsInteger();
   }
   QString sInfAdicional, sNomeCli, sNomeTipoVenda;
@@ -199,7 +209,7 @@ QString TCargaItensImpressao::VendaBalcao() {
       c.Inteiro("VIT_POSICAOCLI");
       c.t.SetAsString("VEN_INFADICIONAL", sInfAdicional);
       c.t.SetAsInteger("VBA_CONTROLE", iVbaControle);
-      c.t.SetAsInteger("VBA_CTRLALEAT", iVbaCtrlAleat);
+      Copia::CopiarControleAleatorio(c.t, "VBA_CTRLALEAT", vbaCtrlAleat);
       c.Texto("VBA_VIAGEM");
       c.t.SetAsInteger("OIM_CONTROLE", iOimControle);
       c.t.SetAsString("VEN_NOMECLI", sNomeCli);

@@ -15,6 +15,39 @@ namespace {
 
 bool ParteDeComposicao(const TLinhaGrupoProducao& r) { return r.VIT_COMPOSTO > 0 && r.VIT_COMPOSTOPRINCIPAL != u"S"; }
 
+// The split mark as the next row sets it before its separators.
+void MarcaParaProxima(const TLinhaGrupoProducao& proxima, bool& marcaDesmembrar) {
+  if (!ParteDeComposicao(proxima)) marcaDesmembrar = proxima.PRO_IMPRDEPTODESMEMBRARVO == u"S";
+}
+
+// Per-item mode: whether the ticket ends before the next row, after the row whose item is ultimoItem
+// and whose group main item is principalGrupo; may set the split mark.
+bool FimDoCupomPorItem(const TLinhaGrupoProducao& proxima, int ultimoItem, int principalGrupo, bool& marcaDesmembrar) {
+  if (proxima.VIT_NUMLANCTOPRINCIPAL == 0) {
+    if (proxima.VIT_COMPOSTO == 0) return true;
+    if (proxima.VIT_COMPOSTO < 0) return false;
+    return proxima.VIT_COMPOSTO != ultimoItem;
+  }
+  if (proxima.VIT_NUMLANCTOPRINCIPAL > 0 && proxima.VIT_NUMLANCTOPRINCIPAL != principalGrupo) return true;
+  if (proxima.VIT_COMPOSTO > 0) return false;
+  const bool desmembrar = proxima.PRO_IMPRDEPTODESMEMBRARVO == u"S";
+  const bool termina = desmembrar || marcaDesmembrar;
+  marcaDesmembrar = desmembrar;
+  return termina;
+}
+
+// The items some row of the selection names as its main item.
+QSet<int> Principais(const std::vector<TLinhaGrupoProducao>& Linhas) {
+  QSet<int> principais;
+  for (const TLinhaGrupoProducao& r : Linhas) principais.insert(r.VIT_NUMLANCTOPRINCIPAL);
+  return principais;
+}
+
+// The group main item of a printed row: its own item when another row depends on it.
+int PrincipalDoGrupo(const TLinhaGrupoProducao& r, const QSet<int>& principais) {
+  return principais.contains(r.VIT_NUMLANCTO) ? r.VIT_NUMLANCTO : r.VIT_NUMLANCTOPRINCIPAL;
+}
+
 }  // namespace
 
 TCupomProducao::TCupomProducao(const TImpressoraDepartamento& Impressora, const TAjustesCupomProducao& Ajustes,
@@ -28,7 +61,7 @@ void TCupomProducao::NaLinhaAtual(const QString& texto) { ImprimirLinha(linhaAtu
 void TCupomProducao::LinhaTracos() { Linha(impressora_.Prefixo + Replicar(QStringLiteral("-"), 24)); }
 
 bool TCupomProducao::FecharLinha(const TLinhaGrupoProducao& proxima, bool esgotada) {
-  if (!ParteDeComposicao(proxima)) marcaDesmembrar_ = proxima.PRO_IMPRDEPTODESMEMBRARVO == u"S";
+  MarcaParaProxima(proxima, marcaDesmembrar_);
 
   const bool comeca = combinacaoAnterior_ == 0 && !esgotada && proxima.VIT_COMBINADO > 0;
   const bool termina = combinacaoAnterior_ > 0 && (esgotada || proxima.VIT_COMBINADO != combinacaoAnterior_);
@@ -40,19 +73,7 @@ bool TCupomProducao::FecharLinha(const TLinhaGrupoProducao& proxima, bool esgota
   }
   combinacaoAnterior_ = proxima.VIT_COMBINADO;
 
-  if (impressora_.PorItem) {
-    if (proxima.VIT_NUMLANCTOPRINCIPAL == 0) {
-      if (proxima.VIT_COMPOSTO == 0) return true;
-      if (proxima.VIT_COMPOSTO < 0) return false;
-      return proxima.VIT_COMPOSTO != ultimoItem_;
-    }
-    if (proxima.VIT_NUMLANCTOPRINCIPAL > 0 && proxima.VIT_NUMLANCTOPRINCIPAL != principalGrupo_) return true;
-    if (proxima.VIT_COMPOSTO > 0) return false;
-    const bool desmembrar = proxima.PRO_IMPRDEPTODESMEMBRARVO == u"S";
-    const bool termina = desmembrar || marcaDesmembrar_;
-    marcaDesmembrar_ = desmembrar;
-    return termina;
-  }
+  if (impressora_.PorItem) return FimDoCupomPorItem(proxima, ultimoItem_, principalGrupo_, marcaDesmembrar_);
 
   if (ajustes_.LinhaComposicao) {
     const bool principalComposicao = proxima.VIT_COMPOSTO > 0 && proxima.VIT_COMPOSTOPRINCIPAL == u"S";
@@ -83,6 +104,23 @@ void TCupomProducao::FinalizarCupomProducao() {
   porta_.Fechar();
 }
 
+std::vector<std::size_t> TCupomProducao::FinsDosCupons(const std::vector<TLinhaGrupoProducao>& Linhas) const {
+  const std::size_t n = Linhas.size();
+  if (!impressora_.PorItem) return {n};
+  // The walk of Imprimir over the rows, without printing.
+  const QSet<int> principais = Principais(Linhas);
+  std::vector<std::size_t> fins;
+  bool marca = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const bool esgotada = i + 1 >= n;
+    const TLinhaGrupoProducao& proxima = esgotada ? Linhas.back() : Linhas[i + 1];
+    MarcaParaProxima(proxima, marca);
+    const bool fim = FimDoCupomPorItem(proxima, Linhas[i].VIT_NUMLANCTO, PrincipalDoGrupo(Linhas[i], principais), marca);
+    if (esgotada || fim) fins.push_back(i + 1);
+  }
+  return fins;
+}
+
 ResultadoTicketProducao TCupomProducao::Imprimir(const std::vector<TLinhaGrupoProducao>& Linhas, int ControleImpressao,
                                                  bool Venda, bool Totem) {
   ResultadoTicketProducao resultado;
@@ -99,8 +137,8 @@ ResultadoTicketProducao TCupomProducao::Imprimir(const std::vector<TLinhaGrupoPr
   ajustesLinhas.MascaraQtde = ajustes_.MascaraQtde;
   TLinhasItemProducao linhasItem(ajustesLinhas, etapas_.DescricaoComposicao);
 
-  QSet<int> principais;
-  for (const TLinhaGrupoProducao& r : Linhas) principais.insert(r.VIT_NUMLANCTOPRINCIPAL);
+  const QSet<int> principais = Principais(Linhas);
+  const std::vector<std::size_t> fins = FinsDosCupons(Linhas);
 
   combinacaoAnterior_ = Linhas.front().VIT_COMBINADO;
   linhaAtual_ = 0;
@@ -108,12 +146,20 @@ ResultadoTicketProducao TCupomProducao::Imprimir(const std::vector<TLinhaGrupoPr
   fechamento_.clear();
   const std::size_t n = Linhas.size();
   std::size_t atual = 0;
-  while (atual < n) {
+  for (std::size_t cupom = 0; atual < n; ++cupom) {
+    const std::size_t inicio = atual;
+    TReservaImpressos reserva;
+    try {
+      if (etapas_.Reservar) reserva = etapas_.Reservar(inicio, cupom < fins.size() ? fins[cupom] : n);
+    } catch (const std::exception& e) {
+      RegistrarFalhaImprimirDepto(MensagemDoErro(e));
+      resultado.Falhou = true;
+      return resultado;
+    }
     if (!AbrirImpressao(porta_, impressora_.Imp.Porta, true, impressora_.Imp.Verificacao)) {
       resultado.Falhou = true;
       return resultado;
     }
-    const std::size_t inicio = atual;
     try {
       int garcom = Linhas[atual].GAR_CODIGO;
       etapas_.Cabecalho(impressora_.Titulo, porta_, linhaAtual_, impressora_.Imp, fechamento_, garcom, false,
@@ -129,7 +175,7 @@ ResultadoTicketProducao TCupomProducao::Imprimir(const std::vector<TLinhaGrupoPr
              linhasItem.Compor(r, atual == 0, marcaDesmembrar_, etapas_.Observacoes(r.VIT_NUMLANCTO)))
           Linha(texto);
         ultimoItem_ = r.VIT_NUMLANCTO;
-        principalGrupo_ = principais.contains(r.VIT_NUMLANCTO) ? r.VIT_NUMLANCTO : r.VIT_NUMLANCTOPRINCIPAL;
+        principalGrupo_ = PrincipalDoGrupo(r, principais);
         ++atual;
         const bool esgotada = atual >= n;
         const bool fimDoCupom = FecharLinha(esgotada ? Linhas.back() : Linhas[atual], esgotada);
@@ -148,6 +194,14 @@ ResultadoTicketProducao TCupomProducao::Imprimir(const std::vector<TLinhaGrupoPr
       return resultado;
     }
     for (std::size_t i = inicio; i < atual; ++i) resultado.ItensImpressos << NumerosDaLista(Linhas[i].VIT_NUMLANCTOIMPRESSAO);
+    try {
+      resultado.ItensMarcados.unite(reserva.Confirmar());
+    } catch (const std::exception& e) {
+      // The paper came out and its marks could not be committed: the connection is gone.
+      RegistrarFalhaImprimirDepto(MensagemDoErro(e));
+      resultado.Falhou = true;
+      return resultado;
+    }
   }
   return resultado;
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "printing/tickets/impressora_departamento.h"
 #include "printing/tickets/linha_grupo_producao.h"
 #include "printing/tickets/linhas_item_producao.h"
+#include "printing/tickets/marcacao_impressos.h"
 
 // The ticket header: title, port, current line, printer, closing line (out), waiter, waiter section,
 // print control number, sale flag, kiosk mark, the header's settings.
@@ -50,16 +52,28 @@ class TCupomProducao {
     CabecalhoProducao Cabecalho;
     std::function<QString(int)> DescricaoComposicao;  // COP_CODIGO -> its production text
     std::function<QStringList(int)> Observacoes;      // item number -> its catalogue observations
+    // The marks of the ticket about to print the rows [Inicio, Fim), claimed before its port opens
+    // (marcacao_impressos.h); raises when they cannot be claimed. None: nothing is claimed.
+    std::function<TReservaImpressos(std::size_t Inicio, std::size_t Fim)> Reservar;
   };
 
   TCupomProducao(const TImpressoraDepartamento& Impressora, const TAjustesCupomProducao& Ajustes, Etapas etapas);
 
-  // Prints the rows (the slot's selection, in order, not empty). A port that does not open (after
-  // AbrirImpressao's tries and lines) ends the printing. An error while a ticket is written is
-  // ER008: its main-log and on-screen lines, the port closed, no tail, and the slot's remaining
-  // tickets are not printed. Tickets printed before a failure stay in ItensImpressos.
+  // Prints the rows (the slot's selection, in order, not empty): one ticket, or in per-item mode one
+  // per item with its dependent rows. Before each ticket's port opens its marks are claimed
+  // (Etapas::Reservar); they are committed once its tail is written and the port closed, and go
+  // into ItensMarcados. A claim that raises is EP008 (its lines written): that ticket and the rest
+  // are not printed. A port that does not open (after AbrirImpressao's tries and lines) ends the
+  // printing. An error while a ticket is written is ER008: its main-log and on-screen lines, the
+  // port closed, no tail, and the slot's remaining tickets are not printed. A ticket that did not
+  // print gives its claim back. Tickets printed before a failure stay in ItensImpressos and keep
+  // their marks.
   ResultadoTicketProducao Imprimir(const std::vector<TLinhaGrupoProducao>& Linhas, int ControleImpressao, bool Venda,
                                    bool Totem);
+
+  // Where each ticket of the rows ends (the index after its last row): in per-item mode after each
+  // item with its dependent rows, otherwise once, after the last row.
+  std::vector<std::size_t> FinsDosCupons(const std::vector<TLinhaGrupoProducao>& Linhas) const;
 
  private:
   void Linha(const QString& texto);       // on the next line

@@ -115,12 +115,17 @@ void ImprimirDepto(const QString& NomeTipoVenda, bool Venda, const TEtapasImprim
     t.SetIndexFieldNames(indiceAnterior);
   }
 
-  MarcarItensImpressos(Venda, [&] {
-    const int numero = ItemImpressao("VIT_NUMLANCTO").AsInteger();
-    if (marcados.contains(numero)) return false;  // its ticket marked it already
-    if (ItemImpressao("DPI_CODIGO").AsInteger() <= 0) return true;
-    return impressos.contains(numero);
-  });
+  try {
+    MarcarItensImpressos(Venda, [&] {
+      const int numero = ItemImpressao("VIT_NUMLANCTO").AsInteger();
+      if (marcados.contains(numero)) return false;  // its ticket marked it already
+      if (ItemImpressao("DPI_CODIGO").AsInteger() <= 0) return true;
+      return impressos.contains(numero);
+    });
+  } catch (...) {
+    t.RestaurarFiltro(filtroAnterior);
+    throw;
+  }
   t.RestaurarFiltro(filtroAnterior);
   // The on-screen line adds its own full stop.
   if (!falhas.isEmpty()) throw Excecao("Produção não impressa nos departamentos " + falhas.join(", "));

@@ -20,18 +20,22 @@ struct TEtapasImprimirDepto {
 };
 
 // NomeTipoVenda: the sale-type name of the item loading; Venda: a request of type 1 is a counter
-// sale, else a pre-sale. The items marked printed are those without a department and those that a
-// ticket of their own group row's department printed, each once (what a single ticket marked itself
-// the closing pass leaves alone); an item of a slot whose ticket failed stays unprinted. A slot whose
-// ticket raises (its printer look-up, its settings, its ticket, its marking) is such a failed slot:
-// its EP008 lines are written and the other slots go on. After the marking the distribution raises
-// Excecao naming the failed departments, so that the request is kept for another try, which prints
-// only what was not printed. The item table gets back its filter and index. More than 12 slots
-// raise before any ticket is printed.
+// sale, else a pre-sale. Each ticket claims the marks of its own department's items before its port
+// opens and commits them once it printed (ticket_producao.h); the closing pass then marks the items
+// without a department, and any item a ticket of its own department printed without marking it,
+// each once; an item of a slot whose ticket failed stays unprinted and unmarked. A slot whose ticket
+// raises (its printer look-up, its settings, its ticket) or whose marks cannot be claimed is such a
+// failed slot: its EP008 lines are written and the other slots go on. After the marking the
+// distribution raises Excecao naming the failed departments, so that the request is kept for
+// another try, which prints only what was not printed. A closing pass the server refuses raises its
+// ErroMarcacaoImpressos (nothing of the pass marked) in the same way. The item table gets back its
+// filter and index. More than 12 slots raise before any ticket is printed.
 void ImprimirDepto(const QString& NomeTipoVenda, bool Venda, const TEtapasImprimirDepto& Etapas);
 
 // The closing pass: every item MD->cdsImpressao holds unprinted ("VIT_IMPR = 'N' ") is marked in
 // the database, in a pooled transaction of its own, unless `Marcar` refuses it; a sale item held for
 // production (VIT_ESPERAPROD neither blank nor "N") is never marked. One statement marks the items
-// of each sale and one those of each pre-sale (marcacao_impressos.h). Leaves the filter it set.
+// of each sale and one those of each pre-sale (marcacao_impressos.h); a statement the server refuses
+// (a row another transaction holds past the wait included) rolls the pass back and raises
+// ErroMarcacaoImpressos. Leaves the filter it set.
 void MarcarItensImpressos(bool Venda, const std::function<bool()>& Marcar);

@@ -1,6 +1,7 @@
 #include "printing/tickets/marcacao_impressos.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "data/banco/data_sql.h"
 #include "data/modulo/md.h"
@@ -39,16 +40,57 @@ void TMarcacaoImpressos::Acrescentar(const QString& inicio, const QString& itens
   }
 }
 
-QSet<int> TMarcacaoImpressos::Gravar() const {
-  QSet<int> marcados;
-  if (comandos_.empty()) return marcados;
-  TTransacaoPool transacao;
+TReservaImpressos::TReservaImpressos() = default;
+TReservaImpressos::TReservaImpressos(TReservaImpressos&&) noexcept = default;
+
+TReservaImpressos& TReservaImpressos::operator=(TReservaImpressos&& outra) noexcept {
+  if (this != &outra) {
+    Desfazer();
+    transacao_ = std::move(outra.transacao_);
+    itens_ = std::move(outra.itens_);
+  }
+  return *this;
+}
+
+TReservaImpressos::~TReservaImpressos() { Desfazer(); }
+
+void TReservaImpressos::Desfazer() noexcept {
+  if (!transacao_) return;
+  try {
+    MD->CancelarTransacao(transacao_->Componente());
+  } catch (const std::exception&) {
+    // A transaction the server can no longer roll back ends with the connection; its rows stay
+    // unmarked.
+  }
+  transacao_.reset();
+  itens_.clear();
+}
+
+QSet<int> TReservaImpressos::Confirmar() {
+  if (transacao_) {
+    try {
+      MD->ConfirmarTransacao(transacao_->Componente());
+    } catch (const ErroBanco& erro) {
+      MD->VerificarConexaoPerdida(erro);
+      throw;
+    }
+    transacao_.reset();
+  }
+  return std::exchange(itens_, {});
+}
+
+TReservaImpressos TMarcacaoImpressos::Reservar() const {
+  TReservaImpressos reserva;
+  if (comandos_.empty()) return reserva;
+  reserva.transacao_ = std::make_unique<TTransacaoPool>(kEsperaMarcacaoSegundos);
   for (const Comando& c : comandos_) {
     for (const QString& lista : ListasInSQL(c.itens)) {
-      if (MD->ExecutarSQL(c.inicio + lista + ")", 0, transacao.Componente()) != 1) continue;
-      for (const QString& numero : lista.split(u',')) marcados.insert(numero.toInt());
+      if (MD->ExecutarSQL(c.inicio + lista + ")", 0, reserva.transacao_->Componente()) != 1)
+        throw ErroMarcacaoImpressos("Itens não marcados como impressos: " + lista);  // the claim rolls back
+      for (const QString& numero : lista.split(u',')) reserva.itens_.insert(numero.toInt());
     }
   }
-  MD->ConfirmarTransacao(transacao.Componente());
-  return marcados;
+  return reserva;
 }
+
+QSet<int> TMarcacaoImpressos::Gravar() const { return Reservar().Confirmar(); }

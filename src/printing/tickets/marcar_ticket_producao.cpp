@@ -1,12 +1,13 @@
 #include "printing/tickets/marcar_ticket_producao.h"
 
 #include "data/funcoes/funcoes_texto.h"
-#include "printing/tickets/marcacao_impressos.h"
 
-QSet<int> MarcarTicketProducao(const std::vector<TLinhaGrupoProducao>& Linhas, int Departamento, bool Venda,
-                          const QDate& CaixaImpressao, int VendaImpressao) {
+TMarcacaoImpressos MarcacaoTicketProducao(const std::vector<TLinhaGrupoProducao>& Linhas, std::size_t Inicio,
+                                          std::size_t Fim, int Departamento, bool Venda, const QDate& CaixaImpressao,
+                                          int VendaImpressao) {
   TMarcacaoImpressos marcacao;
-  for (const TLinhaGrupoProducao& r : Linhas) {
+  for (std::size_t i = Inicio; i < Fim && i < Linhas.size(); ++i) {
+    const TLinhaGrupoProducao& r = Linhas[i];
     if (r.DPI_CODIGO != Departamento) continue;  // a control department's copy
     const bool preVenda = r.Tipo == 1 && !Venda;
     if (preVenda && !EstaVazio(r.PRV_CONTROLE)) {
@@ -15,5 +16,5 @@ QSet<int> MarcarTicketProducao(const std::vector<TLinhaGrupoProducao>& Linhas, i
       marcacao.Venda(CaixaImpressao, VendaImpressao, r.VIT_NUMLANCTOIMPRESSAO);
     }  // else held for production
   }
-  return marcacao.Gravar();
+  return marcacao;
 }

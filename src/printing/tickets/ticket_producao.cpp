@@ -56,28 +56,23 @@ ResultadoTicketProducao ImprimirTicketDepartamento(const QString& Departamento,
   // missing setting fails the slot before the port is opened, not in the middle of a ticket.
   if (ajustes.RodapeLoja && impressora.Imp.Termica != u"S") ajustes.Loja = LerDadosLoja();
 
-  TCupomProducao cupom(impressora, ajustes, {Etapas.Cabecalho, Etapas.DescricaoComposicao, Etapas.Observacoes});
+  const int departamento = Departamento.toInt();
+  // Each ticket claims the marks of its department's own rows before its port opens.
+  const auto reservar = [&](std::size_t inicio, std::size_t fim) {
+    return MarcacaoTicketProducao(Linhas, inicio, fim, departamento, Venda, CaixaImpressao, VendaImpressao)
+        .Reservar();
+  };
+  TCupomProducao cupom(impressora, ajustes,
+                       {Etapas.Cabecalho, Etapas.DescricaoComposicao, Etapas.Observacoes, reservar});
   ResultadoTicketProducao resultado = cupom.Imprimir(Linhas, ControleImpressao, Venda, NomeTipoVenda == kNomeTotem);
 
   // What the department printed of its own: the copies a control department prints of other
   // departments' rows do not count for their items.
-  const int departamento = Departamento.toInt();
   QSet<int> proprios;
   for (const TLinhaGrupoProducao& r : Linhas) {
     if (r.DPI_CODIGO != departamento) continue;
     for (int numero : NumerosDaLista(r.VIT_NUMLANCTOIMPRESSAO)) proprios.insert(numero);
   }
   resultado.ItensImpressos.removeIf([&proprios](int numero) { return !proprios.contains(numero); });
-
-  if (!impressora.PorItem && !resultado.Falhou) {
-    try {
-      resultado.ItensMarcados = MarcarTicketProducao(Linhas, departamento, Venda, CaixaImpressao, VendaImpressao);
-    } catch (const std::exception& erro) {
-      // The ticket printed: its items stay counted as printed, for the distribution's closing pass
-      // to mark; the slot reports the failure.
-      RegistrarFalhaImprimirDepto(MensagemDoErro(erro));
-      resultado.Falhou = true;
-    }
-  }
   return resultado;
 }

@@ -28,10 +28,11 @@ TAjustesCupomProducao LerAjustesCupomProducao();
 // their errors leave to the caller before anything is printed. A printer that cannot be reached (no
 // port defined for the department on the terminal, a port that does not open, an error while
 // writing) reports the slot failed. The result's ItensImpressos holds the items of the department's
-// own printed rows (not the copies a control department prints). A printed single ticket has its
-// items marked printed (CaixaImpressao, VendaImpressao: the sale of the request); a marking that
-// raises writes its EP008 lines and reports the slot failed, its items still counted as printed.
-// Per-item tickets are not marked here.
+// own printed rows (not the copies a control department prints). Each ticket (the single one, or
+// each per-item ticket) claims the marks of its department's own rows before its port opens
+// (CaixaImpressao, VendaImpressao: the sale of the request) and commits them once it printed; a
+// claim the server refuses writes its EP008 lines and reports the slot failed with nothing of that
+// ticket printed or marked (marcacao_impressos.h).
 ResultadoTicketProducao ImprimirTicketDepartamento(const QString& Departamento,
                                                    const std::vector<TLinhaGrupoProducao>& Linhas,
                                                    int ControleImpressao, const QString& NomeTipoVenda, bool Venda,

@@ -7,6 +7,7 @@
 #include "data/tabelas/tabelas_impressao.h"
 #include "printing/tickets/agrupar_itens_impressao.h"
 #include "printing/tickets/imprimir_depto.h"
+#include "printing/tickets/marcacao_impressos.h"
 #include "support/janela_gravada.h"
 #include "support/md_global_teste.h"
 
@@ -182,6 +183,22 @@ TEST_F(Distribuicao, ASlotThatRaisesIsAFailedDepartmentAndTheOthersGoOn) {
   EXPECT_EQ(janela.Memo(), QStringList{QString::fromUtf8("Problema na impressão da produção. [EP008]  Erro: ',69' is "
                                                          "not a valid integer value.")});
   EXPECT_TRUE(MainLog().contains("EP008 ImprimirDepto - Erro: ',69' is not a valid integer value\r\n"));
+  EXPECT_FALSE(md->cdsImpressao.Filtered());
+}
+
+// A closing pass the server refuses is no silent skip: nothing of the pass is marked and the
+// distribution fails, so that the request is kept for another try.
+TEST_F(Distribuicao, AClosingPassTheServerRefusesMarksNothingAndFails) {
+  RecusarMarcacao("new.VIT_NUMLANCTO = 4");
+  Itens({{1, 3}, {2, 0}, {4, 0}});
+  try {
+    Distribuir();
+    ADD_FAILURE() << "the distribution did not fail";
+  } catch (const ErroMarcacaoImpressos& e) {
+    EXPECT_EQ(MensagemDoErro(e), QString::fromUtf8("Itens não marcados como impressos: 1,2,4"));
+  }
+  EXPECT_EQ(tickets, QStringList{"1:3:1"});
+  EXPECT_EQ(Marcados(), "");
   EXPECT_FALSE(md->cdsImpressao.Filtered());
 }
 

@@ -407,6 +407,77 @@ TEST_F(TicketProducao, ErrorWhileWritingIsER008WithoutTailOrMarking) {
   EXPECT_EQ(VendaImpressos(), "");
 }
 
+// The marks are claimed before the port opens and committed once the ticket printed: while the
+// ticket is written, another transaction sees none of them and cannot change the rows (its no-wait
+// statement fails, as a handheld's remote statement does); the printed ticket's marks are then
+// committed.
+TEST_F(TicketProducao, TheMarksAreClaimedBeforeThePortOpensAndCommittedOnceTheTicketPrinted) {
+  QString vistosNaImpressao = QStringLiteral("(no item line composed)");
+  bool outroMudou = true;
+  // The item's observations are read as its line is composed, with the port open.
+  etapas.Observacoes = [&](int) {
+    vistosNaImpressao = VendaImpressos();
+    FbTransacao outra(outro);
+    try {
+      TConsulta(outro, outra, "update VENDAITEM set VIT_QTDE = VIT_QTDE where VEN_CONTROLE = 40 and VIT_NUMLANCTO = 6")
+          .ExecSQL();
+    } catch (const ErroBanco&) {
+      outroMudou = false;
+    }
+    outra.Cancelar();
+    return QStringList();
+  };
+  TLinhaGrupoProducao grupo = Item(4, "X-BURGER");
+  grupo.VIT_NUMLANCTOIMPRESSAO = QStringLiteral("4,6");
+  const ResultadoTicketProducao r = Imprimir({grupo});
+  EXPECT_FALSE(r.Falhou);
+  EXPECT_EQ(vistosNaImpressao, "");
+  EXPECT_FALSE(outroMudou) << "the claimed row was free while the ticket printed";
+  EXPECT_EQ(VendaImpressos(), "4,6");
+  EXPECT_EQ(r.ItensMarcados, (QSet<int>{4, 6}));
+}
+
+// A marking the server refuses, and one that meets another transaction's uncommitted change of the
+// rows for longer than the claim waits, fail the department before its port opens: its EP008
+// lines, nothing printed, nothing marked. Once the other transaction has ended the ticket prints
+// and marks its items.
+TEST_F(TicketProducao, AMarkingThatCannotBeClaimedFailsTheDepartmentBeforeItsPortOpens) {
+  const QString tela = QString::fromUtf8("Problema na impressão da produção. [EP008]  Erro: Itens não marcados como "
+                                         "impressos: 4.");
+  {
+    SCOPED_TRACE("another transaction's uncommitted change");
+    FbTransacao outroPrograma(outro);
+    TConsulta(outro, outroPrograma, "update VENDAITEM set VIT_QTDE = VIT_QTDE where VEN_CONTROLE = 40 and VIT_NUMLANCTO = 4")
+        .ExecSQL();
+    const ResultadoTicketProducao r = Imprimir({Item(4, "SUCO")});
+    EXPECT_TRUE(r.Falhou);
+    EXPECT_TRUE(r.ItensImpressos.isEmpty());
+    EXPECT_FALSE(QFile::exists(porta));
+    EXPECT_EQ(janela.Memo(), QStringList{tela});
+    EXPECT_TRUE(LinhasDoLog().contains(QString::fromUtf8("EP008 ImprimirDepto - Erro: Itens não marcados como "
+                                                         "impressos: 4")));
+    EXPECT_EQ(LinhasDoLog().filter("Erro ao executar a função ExecutarSQL. Msg: ").size(), 1);
+    outroPrograma.Confirmar();
+    EXPECT_EQ(VendaImpressos(), "");
+
+    EXPECT_FALSE(Imprimir({Item(4, "SUCO")}).Falhou);
+    EXPECT_TRUE(Impresso(porta).contains("SUCO"));
+    EXPECT_EQ(VendaImpressos(), "4");
+  }
+  {
+    SCOPED_TRACE("a marking the server refuses");
+    QFile::remove(porta);
+    RecusarMarcacao("new.VIT_NUMLANCTO = 9");
+    TLinhaGrupoProducao grupo = Item(5, "PAO");
+    grupo.VIT_NUMLANCTOIMPRESSAO = QStringLiteral("5,9");
+    const ResultadoTicketProducao r = Imprimir({grupo});
+    EXPECT_TRUE(r.Falhou);
+    EXPECT_FALSE(QFile::exists(porta));
+    EXPECT_EQ(janela.Memo(), (QStringList{tela, QString(tela).replace("impressos: 4", "impressos: 5,9")}));
+    EXPECT_EQ(VendaImpressos(), "4");
+  }
+}
+
 // The slot's rows as the department distribution leaves them in the ticket groups table, the
 // request's items and their observations in theirs.
 class ItensPorDepto : public TicketProducao {
@@ -545,7 +616,7 @@ class TicketProducaoPorItem : public TicketProducao {
   std::unique_ptr<FilaCupsTeste> fila;
 };
 
-TEST_F(TicketProducaoPorItem, ThreePlainItemsGiveThreeTicketsAndNoMarking) {
+TEST_F(TicketProducaoPorItem, ThreePlainItemsGiveThreeTicketsEachMarkingItsItem) {
   const ResultadoTicketProducao r = Imprimir({Item(1, "A"), Item(2, "B"), Item(3, "C")});
   EXPECT_FALSE(r.Falhou);
   EXPECT_EQ(r.ItensImpressos, (QList<int>{1, 2, 3}));
@@ -554,7 +625,22 @@ TEST_F(TicketProducaoPorItem, ThreePlainItemsGiveThreeTicketsAndNoMarking) {
   EXPECT_IMPRESSO(trabalhos[0], kExpOn + "\r\nCOZINHA GAR 3\r\n  1 A" + kRodapeCozinha);
   EXPECT_IMPRESSO(trabalhos[1], kExpOn + "\r\nCOZINHA GAR 3\r\n\r\n  1 B" + kRodapeCozinha);
   EXPECT_IMPRESSO(trabalhos[2], kExpOn + "\r\nCOZINHA GAR 3\r\n\r\n  1 C" + kRodapeCozinha);
-  EXPECT_EQ(VendaImpressos(), "");
+  EXPECT_EQ(VendaImpressos(), "1,2,3");
+  EXPECT_EQ(r.ItensMarcados, (QSet<int>{1, 2, 3}));
+}
+
+// Each per-item ticket claims its own items before its port opens: a claim the server refuses
+// stops the slot there, and the tickets printed before it keep their marks.
+TEST_F(TicketProducaoPorItem, ARefusedClaimStopsTheSlotAndTheTicketsBeforeItKeepTheirMarks) {
+  RecusarMarcacao("new.VIT_NUMLANCTO = 2");
+  const ResultadoTicketProducao r = Imprimir({Item(1, "A"), Item(2, "B"), Item(3, "C")});
+  EXPECT_TRUE(r.Falhou);
+  EXPECT_EQ(r.ItensImpressos, QList<int>{1});
+  const QStringList trabalhos = Trabalhos(1);
+  ASSERT_EQ(trabalhos.size(), 1);
+  EXPECT_IMPRESSO(trabalhos[0], kExpOn + "\r\nCOZINHA GAR 3\r\n  1 A" + kRodapeCozinha);
+  EXPECT_EQ(VendaImpressos(), "1");
+  EXPECT_EQ(janela.Memo().filter("[EP008]").size(), 1);
 }
 
 TEST_F(TicketProducaoPorItem, DependentRowsStayOnTheirItemsTicketAndAFailureStopsTheRest) {
@@ -579,6 +665,8 @@ TEST_F(TicketProducaoPorItem, DependentRowsStayOnTheirItemsTicketAndAFailureStop
   // The failed ticket ends where the error came, without its tail; the last item is not printed.
   EXPECT_IMPRESSO(trabalhos[1], kExpOn + "\r\nCOZINHA GAR 3\r\n\r\n  1 X-SALADA");
   EXPECT_EQ(janela.Memo().filter("[ER008]").size(), 1);
+  // The printed ticket's items are marked; the failed ticket's claim (3, 4) is given back.
+  EXPECT_EQ(VendaImpressos(), "1,2");
 }
 
 // The department's printer is a queue whose printer takes jobs but answers no status request.

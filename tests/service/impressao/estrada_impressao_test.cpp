@@ -200,19 +200,35 @@ TEST_F(RoteiroDemo, EachKindOfRequestTravelsTheWholeRoad) {
   EXPECT_EQ(Arquivos(), QStringList());
 }
 
-// A handheld's lock of the table (its number in ten digits) dropped into the folder; its reply as
-// the lock thread wrote it once it came (empty when none came within 15 s).
-QByteArray Travar(const QString& pasta, const char* mesa) {
-  GravarArquivo(pasta + "t.LCK", QByteArray("1 05 ") + mesa + " 1 003\r\n");
+// A handheld's request (its first line) dropped into the folder as `nome`; its reply as the lock
+// thread wrote it once it came (empty when none came within 15 s).
+QByteArray PedidoDoPocket(const QString& pasta, const QString& nome, const QByteArray& linha) {
+  const QString retorno = pasta + nome.section(u'.', 0, 0).toUpper() + ".RET";
+  GravarArquivo(pasta + nome, linha + "\r\n");
   QElapsedTimer relogio;
   relogio.start();
-  while (!QFile::exists(pasta + "T.RET") && relogio.elapsed() < 15000) QThread::msleep(20);
+  while (!QFile::exists(retorno) && relogio.elapsed() < 15000) QThread::msleep(20);
   QThread::msleep(50);  // moved into place whole, but give the writer its close
-  const QByteArray resposta = LerArquivo(pasta + "T.RET");
-  QFile::remove(pasta + "T.RET");
+  const QByteArray resposta = LerArquivo(retorno);
+  QFile::remove(retorno);
   return resposta;
 }
+// A handheld's lock of the table (its number in ten digits) for pocket 5, and its release.
+QByteArray Travar(const QString& pasta, const char* mesa) {
+  return PedidoDoPocket(pasta, "t.LCK", QByteArray("1 05 ") + mesa + " 1 003");
+}
+QByteArray Destravar(const QString& pasta, const char* mesa) {
+  return PedidoDoPocket(pasta, "t.LCK", QByteArray("2 05 ") + mesa + " 1 003");
+}
 QByteArray TravamentoAceito(const char* mesa) { return "\xEF\xBB\xBF" + QByteArray("1|05|") + mesa + "|1|003|\r\n"; }
+// Pocket 5's remote statement on the table it holds, left uncommitted in the lock's transaction;
+// its reply.
+QByteArray SQLRemoto(const QString& pasta, const char* mesa, const QString& sql) {
+  return PedidoDoPocket(pasta, "r.SQL", (QString("05 ") + mesa + " 0 003 " + Criptografar(sql, kChaveTeste) + "#").toUtf8());
+}
+QByteArray RespostaSQL(const char* mesa, int resultado) {
+  return "\xEF\xBB\xBF" + QByteArray("05|") + mesa + "|" + QByteArray::number(resultado) + "|003|\r\n";
+}
 
 // The statement that gives a demo printer (2 bar, 3 cashier) the port text.
 QString PortaDaImpressora(int impressora, const QString& porta) {
@@ -330,6 +346,128 @@ TEST_F(RoteiroDemo, ALockRequestIsAnsweredWhileADocumentWaitsForItsPrinterToTake
   }
   EXPECT_TRUE(janela.Memo().isEmpty()) << janela.Memo().join("\n").toStdString();
   DefinirLimiteSemProgressoPorta(std::chrono::milliseconds(0));
+}
+
+// The bar's items of table 12's sale 1001 (2 CAIPIRINHA DE LIMAO, 1 CHOPP 300ML): a request for
+// them, and a handheld's statement that changes their rows.
+const QByteArray kPedidoBar = "2|2024/03/05|1001|3,5|N|N|";
+const QString kMudaItensBar =
+    "update VENDAITEM set VIT_QTDE = VIT_QTDE where LOJ_CODIGO = 1 and VEN_CONTROLE = 1001 and VIT_NUMLANCTO in (3,5)";
+const char kMesaDoze[] = "0000000012";
+
+class ItensDoPocket : public RoteiroDemo {
+ protected:
+  void SetUp() override {
+    RoteiroDemo::SetUp();
+    pasta = CaminhoLocal(kPasta);
+    travamentos = std::make_unique<TThreadTravamento>(kPasta, *md, kChaveTeste);
+    travamentos->Start();
+  }
+  void TearDown() override {
+    travamentos.reset();
+    RoteiroDemo::TearDown();
+  }
+  // The bar items of sale 1001 marked printed, as another program sees them.
+  int MarcadosDoBar() {
+    return ContarNoOutro("select count(*) from VENDAITEM where VEN_CONTROLE = 1001 and VIT_NUMLANCTO in (3,5) and "
+                         "VIT_IMPR = 'S'");
+  }
+  // What the bar's printer printed for the request dropped as `nome`.
+  QString BarImprimiu(const char* nome) {
+    QFile::remove(CaminhoLocal("C:\\QuorinWin\\Impressoras\\bar.txt"));
+    Soltar(nome, kPedidoBar);
+    return DeAnsi(Porta("bar"));
+  }
+
+  QString pasta;
+  std::unique_ptr<TThreadTravamento> travamentos;
+};
+
+// A handheld's uncommitted change of the items' rows, made before the request: the claim of their
+// marks waits for it, then fails the bar's department (EP008, the request kept as .err, nothing
+// printed or marked). Once the handheld lets go of the table the next try prints the items once,
+// and a later request prints nothing again.
+TEST_F(ItensDoPocket, AnUncommittedChangeOfTheItemsFailsTheirDepartmentUntilTheHandheldLetsGo) {
+  ASSERT_EQ(Travar(pasta, kMesaDoze), TravamentoAceito(kMesaDoze));
+  ASSERT_EQ(SQLRemoto(pasta, kMesaDoze, kMudaItensBar), RespostaSQL(kMesaDoze, 1));
+
+  EXPECT_EQ(BarImprimiu("MESA.PRN"), "");
+  EXPECT_EQ(Arquivos(), QStringList{"MESA.err"});
+  EXPECT_EQ(MarcadosDoBar(), 0);
+  EXPECT_TRUE(janela.Memo().contains(QString::fromUtf8("Problema na impressão da produção. [EP008]  Erro: Itens não "
+                                                       "marcados como impressos: 3,5.")))
+      << janela.Memo().join("\n").toStdString();
+
+  EXPECT_FALSE(Destravar(pasta, kMesaDoze).isEmpty());
+  const QString impresso = BarImprimiu("MESA2.PRN");
+  EXPECT_EQ(impresso.count("CAIPIRINHA DE LIMAO"), 1) << impresso.toStdString();
+  EXPECT_EQ(impresso.count("CHOPP 300ML"), 1) << impresso.toStdString();
+  EXPECT_EQ(Arquivos(), QStringList{"MESA.err"});
+  EXPECT_EQ(MarcadosDoBar(), 2);
+
+  EXPECT_EQ(BarImprimiu("MESA3.PRN"), "");
+  EXPECT_EQ(Arquivos(), QStringList{"MESA.err"});
+}
+
+// The issue's case: the handheld's statement on the items comes while the bar's ticket waits for
+// its printer to take bytes. The marks were claimed before the port opened, so the statement
+// meets claimed rows and is refused (reply 3); the ticket prints once, its marks are committed,
+// and the next request of the table prints nothing again.
+TEST_F(ItensDoPocket, AStatementOnTheItemsWhileTheirTicketWaitsForThePrinterIsRefused) {
+  DefinirLimiteSemProgressoPorta(std::chrono::minutes(2));  // only a hang reaches it
+  {
+    const QString caminho = raiz.Raiz() + "/bar.fila";
+    PortaCheia porta(caminho);
+    ASSERT_TRUE(porta.Pronta());
+    ExecutarNoOutro(PortaDaImpressora(2, caminho));
+    GravarArquivo(pasta + "MESA.PRN", kPedidoBar);
+    ASSERT_TRUE(porta.Aberta()) << "the port was not opened";
+
+    EXPECT_EQ(Travar(pasta, kMesaDoze), TravamentoAceito(kMesaDoze));
+    EXPECT_EQ(SQLRemoto(pasta, kMesaDoze, kMudaItensBar), RespostaSQL(kMesaDoze, 3));
+
+    const QString impresso = DeAnsi(porta.LerAteFechar());
+    EXPECT_EQ(impresso.count("CAIPIRINHA DE LIMAO"), 1) << impresso.toStdString();
+    roteiro->EsperarRastro("MESA.PRN");
+    EXPECT_TRUE(Rastreado("MESA.PRN"));
+    EXPECT_EQ(Arquivos(), QStringList());
+    EXPECT_EQ(MarcadosDoBar(), 2);
+    EXPECT_FALSE(Destravar(pasta, kMesaDoze).isEmpty());
+    ExecutarNoOutro(PortaDaImpressora(2, PortaDemo(2)));
+  }
+  EXPECT_EQ(BarImprimiu("MESA2.PRN"), "");
+  EXPECT_EQ(Arquivos(), QStringList());
+  EXPECT_TRUE(janela.Memo().isEmpty()) << janela.Memo().join("\n").toStdString();
+  DefinirLimiteSemProgressoPorta(std::chrono::milliseconds(0));
+}
+
+// A pre-sale whose random control is null, and a counter sale without its counter row, print the
+// pre-sale's control (or nothing) in the kitchen ticket's identification, never a 0.
+TEST_F(RoteiroDemo, ANullRandomControlPrintsThePreSalesControl) {
+  struct Caso {
+    const char* nome;
+    QString mudanca;
+    QByteArray pedido;
+    QString esperado;
+    QString nunca;
+  };
+  const Caso casos[] = {
+      {"PREVENDA.PRN", "update PREVENDA set PRV_CTRLALEAT = null where PRV_CONTROLE = 2001",
+       "1|2024/03/05|2001|1,2|N|N|", "PRE-VENDA: 2001", "PRE-VENDA: 0"},
+      {"BALCAO.PRN", "delete from VENDABALCAO where VEN_CONTROLE = 1003", "1|2024/03/05|1003|1,2|N|S|", "BALCAO: ",
+       "BALCAO: 0"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ExecutarNoOutro(c.mudanca);
+    for (const char* impressora : {"cozinha", "bar", "expedicao"})
+      QFile::remove(CaminhoLocal("C:\\QuorinWin\\Impressoras\\" + QString(impressora) + ".txt"));
+    Soltar(c.nome, c.pedido);
+    EXPECT_EQ(Arquivos(), QStringList());
+    const QString impresso = DeAnsi(Porta("cozinha") + Porta("bar") + Porta("expedicao"));
+    EXPECT_TRUE(impresso.contains(c.esperado)) << impresso.toStdString();
+    EXPECT_FALSE(impresso.contains(c.nunca)) << impresso.toStdString();
+  }
 }
 
 }  // namespace
