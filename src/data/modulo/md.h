@@ -161,7 +161,8 @@ class TMD {
   void DtConfToCdsConf(std::unique_ptr<TConsulta> dtconf);
   // The refresh behind the main window's button, on the main thread. Takes the data-module lock
   // itself (the caller must not hold it); its boxes (an error it cannot get past, a missing
-  // terminal INI file) are shown after the lock is released.
+  // terminal INI file) are shown after the lock is released. It leaves what a request loads for
+  // itself (iCAI_ABERTURA, sFUN_NOME, iLojaPadrao) as it is.
   void AtualizarConfigGeral();
   void CarregarMoedas();
   // Copies the legacy row's values into the key/value table CONFIG; nothing in the program calls it.
@@ -219,11 +220,14 @@ class TMD {
   // ends the start "in part".
   void CriarTabelasMemoria();
 
-  // ---- Updater check (markers beside the program, message window) ------------------------------
+  // ---- Updater check (markers, message window) --------------------------------------------------
   ArquivoExclusivo ArqTravamento_QuorinUpdate;
+  // The folder of the updater markers, ending with a separator: QUORIN_UPDATE_DIR when set (the
+  // installed service's state folder, as its program folder is root's alone), else the program's.
+  QString PastaAtualizacao() const;
   // The start's probe: returns only when no update runs; else shows the message and ends the program.
   bool VerificaAtivoQuorinUpdate();
-  // Creates "ATIVO_QUORINUPDATE_" + suffix beside the program with its one line and keeps it open in
+  // Creates "ATIVO_QUORINUPDATE_" + suffix in PastaAtualizacao with its one line and keeps it open in
   // F; false when it cannot (the updater holds it).
   bool CriarAtivoQuorinUpdate(ArquivoExclusivo& F, const QString& sufixo);
   void ExcluirAtivoQuorinUpdate(ArquivoExclusivo& F, const QString& sufixo);
@@ -321,7 +325,7 @@ class TMD {
   bool AplicarRegraTerminal(int valor);
   void SemArquivoPdv();
   void AtribuirCamposConfiguracao(const std::function<Campo(const QString&)>& ler, bool comTotem);
-  void CarregarDadosLoja();
+  void CarregarDadosLoja();  // the store's name and address
   static void TerminarAplicacaoPadrao();
 
   // The boxes of the start and of the refresh: warning and information.
