@@ -1,6 +1,7 @@
 // The program's entry.
 #include <QApplication>
 
+#include "platform/capacidades.h"
 #include "platform/sinal_pipe.h"
 #include "service/programa/dialogos_qt.h"
 #include "service/programa/programa.h"
@@ -8,6 +9,8 @@
 #include "service/programa/sys_mensagem.h"
 
 int main(int argc, char* argv[]) {
+  // Before any thread: the capabilities the service is given stay with this program.
+  ReterCapacidades();
   // A printer port whose reader went fails its write instead of ending the program.
   IgnorarSinalPipe();
   QApplication app(argc, argv);

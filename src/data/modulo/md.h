@@ -219,11 +219,14 @@ class TMD {
   // ends the start "in part".
   void CriarTabelasMemoria();
 
-  // ---- Updater check (markers beside the program, message window) ------------------------------
+  // ---- Updater check (markers, message window) --------------------------------------------------
   ArquivoExclusivo ArqTravamento_QuorinUpdate;
+  // The folder of the updater markers, ending with a separator: QUORIN_UPDATE_DIR when set (the
+  // installed service's state folder, as its program folder is root's alone), else the program's.
+  QString PastaAtualizacao() const;
   // The start's probe: returns only when no update runs; else shows the message and ends the program.
   bool VerificaAtivoQuorinUpdate();
-  // Creates "ATIVO_QUORINUPDATE_" + suffix beside the program with its one line and keeps it open in
+  // Creates "ATIVO_QUORINUPDATE_" + suffix in PastaAtualizacao with its one line and keeps it open in
   // F; false when it cannot (the updater holds it).
   bool CriarAtivoQuorinUpdate(ArquivoExclusivo& F, const QString& sufixo);
   void ExcluirAtivoQuorinUpdate(ArquivoExclusivo& F, const QString& sufixo);

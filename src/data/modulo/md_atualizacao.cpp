@@ -30,9 +30,16 @@ QString DataHoraComoReal(const QDateTime& momento) {
 
 }  // namespace
 
+QString TMD::PastaAtualizacao() const {
+  QString pasta = qEnvironmentVariable("QUORIN_UPDATE_DIR");
+  if (pasta.isEmpty()) return sPathExecApli;
+  if (!pasta.endsWith(u'/')) pasta += u'/';
+  return pasta;
+}
+
 bool TMD::CriarAtivoQuorinUpdate(ArquivoExclusivo& F, const QString& sufixo) {
   try {
-    const QString nome = CaminhoLocal(sPathExecApli + kPrefixo + sufixo);
+    const QString nome = CaminhoLocal(PastaAtualizacao() + kPrefixo + sufixo);
     // The updater may hold the file without a lock of ours; any writer elsewhere counts as holding it.
     if (ArquivoTravadoPorOutro(nome)) return false;
     if (!F.Abrir(nome, ArquivoExclusivo::Modo::Substituir)) return false;
@@ -48,7 +55,7 @@ bool TMD::CriarAtivoQuorinUpdate(ArquivoExclusivo& F, const QString& sufixo) {
 
 void TMD::ExcluirAtivoQuorinUpdate(ArquivoExclusivo& F, const QString& sufixo) {
   if (!F.Fechar()) return;
-  QFile::remove(CaminhoLocal(sPathExecApli + kPrefixo + sufixo));
+  QFile::remove(CaminhoLocal(PastaAtualizacao() + kPrefixo + sufixo));
 }
 
 QStringList TMD::SufixosQuorinUpdate() const {

@@ -83,6 +83,28 @@ TEST_F(VerificacaoAtualizacao, UpdateThatEndsWhileShownLeavesTheWindowUntilOkThe
   EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList());  // the probes left no marker
 }
 
+// The installed service's markers lie in the folder its unit names; those beside the program are not its.
+TEST_F(VerificacaoAtualizacao, MarkersLieInTheFolderTheEnvironmentNames) {
+  QTemporaryDir estado;
+  ASSERT_TRUE(estado.isValid());
+  qputenv("QUORIN_UPDATE_DIR", estado.path().toLocal8Bit());
+  struct Restaurar {
+    ~Restaurar() { qunsetenv("QUORIN_UPDATE_DIR"); }
+  } restaurar;
+  auto aoLado = ShellSegurando(QString("exec 3>>'%1'; flock -n 3").arg(Arquivo(kServidor)));
+  ASSERT_EQ(aoLado->PrimeiraLinha(), "pronto");
+  EXPECT_TRUE(md.VerificaAtivoQuorinUpdate());
+  EXPECT_EQ(encerramentos, 0);
+  EXPECT_EQ(QDir(estado.path()).entryList(QDir::Files), QStringList());
+
+  auto noEstado = ShellSegurando(QString("exec 3>>'%1'").arg(QDir(estado.path()).filePath(kTerminal5)));
+  ASSERT_EQ(noEstado->PrimeiraLinha(), "pronto");
+  EXPECT_FALSE(md.VerificaAtivoQuorinUpdate());
+  EXPECT_EQ(encerramentos, 1);
+  ASSERT_EQ(mensagem.mostradas.size(), 1u);
+  EXPECT_EQ(mensagem.mostradas[0].Texto, MensagemAtualizacao("TERMINAL"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Marcadores, AtualizacaoEmCurso, ::testing::ValuesIn(kAtualizacoesEmCurso),
                          NomeAtualizacao);
 
