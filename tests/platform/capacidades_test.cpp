@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <string>
 #include <thread>
 
 #include "platform/execucao.h"
@@ -37,22 +38,22 @@ const QString kLinhasCap = QStringLiteral("grep -E '^Cap(Inh|Amb):' /proc/self/s
 // The inheritable and ambient sets of a program started by ExecutarAteOFim and of a command started
 // by IniciarComando, as each sees its own.
 struct NosFilhos {
-  QByteArray executado;
-  QByteArray comando;
+  std::string executado;
+  std::string comando;
 };
 
 NosFilhos CapacidadesNosFilhos(const QString& pasta) {
   NosFilhos filhos;
-  filhos.executado = ExecutarAteOFim(PedidoExecucao("/bin/sh", {"-c", kLinhasCap})).saida;
+  filhos.executado = ExecutarAteOFim(PedidoExecucao("/bin/sh", {"-c", kLinhasCap})).saida.toStdString();
   const QString arquivo = pasta + "/comando.txt";
   QFile::remove(arquivo);
   AguardarProcesso(IniciarComando(kLinhasCap + " >" + AspasShell(arquivo)));
   QFile saida(arquivo);
-  if (saida.open(QIODevice::ReadOnly)) filhos.comando = saida.readAll();
+  if (saida.open(QIODevice::ReadOnly)) filhos.comando = saida.readAll().toStdString();
   return filhos;
 }
 
-const QByteArray kNenhuma = "CapInh:\t0000000000000000\nCapAmb:\t0000000000000000\n";
+const std::string kNenhuma = "CapInh:\t0000000000000000\nCapAmb:\t0000000000000000\n";
 
 TEST(ReterCapacidades, ProgramsStartedAfterItGetNoneOfTheAmbientCapability) {
   if (!CapacidadesDaThread().Permitida(CAP_LEASE)) GTEST_SKIP() << "needs CAP_LEASE (run as root)";
