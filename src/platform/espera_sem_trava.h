@@ -5,10 +5,14 @@
 // waits, down in the printer code, are marked with EsperaForaDaTrava, which lets go of the lock the
 // current thread holds that way and takes it again when the wait ends, by an exception as well.
 // On a thread that holds no such lock (or has let go of it already) a marked wait runs as it is.
+// Each such wait is bounded by its own limits, so its thread counts as beating while it lasts
+// (platform/pulsacao.h), the taking of the lock again included.
 //
 // What runs inside a marked wait must touch nothing the lock guards: the lock's other users may
 // take it meanwhile.
 #include <mutex>
+
+#include "platform/pulsacao.h"
 
 class TravaLiberadaNasEsperas {
  public:
@@ -34,5 +38,6 @@ class EsperaForaDaTrava {
   EsperaForaDaTrava& operator=(const EsperaForaDaTrava&) = delete;
 
  private:
+  EsperaMarcada espera_;  // made before the lock is let go of, ended after it is taken again
   std::mutex* liberada_ = nullptr;
 };

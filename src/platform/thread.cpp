@@ -20,7 +20,11 @@ TThread::~TThread() {
 void TThread::Start() {
   std::lock_guard trava(mutex_);
   if (thread_.joinable()) return;
-  thread_ = std::thread([this] { Execute(); });
+  thread_ = std::thread([this] {
+    Pulsacao::DefinirDaThread(&pulso_);
+    pulso_.Bater();
+    Execute();
+  });
 }
 
 void TThread::Terminate() {
@@ -44,6 +48,7 @@ void TThread::WaitFor() {
 bool TThread::Pausar(int milissegundos, PastaVigiada* pasta) {
   using Relogio = std::chrono::steady_clock;
   const auto fim = Relogio::now() + std::chrono::milliseconds(milissegundos);
+  const EsperaMarcada espera;
   const int avisos = pasta ? pasta->Descritor() : -1;
   while (!Terminated()) {
     const auto restante = std::chrono::ceil<std::chrono::milliseconds>(fim - Relogio::now()).count();
@@ -72,6 +77,7 @@ void TThread::RepetirAteTerminar(int milissegundosPausa, const std::function<voi
     } catch (...) {
       // the pass is over; the next one comes after the pause
     }
+    pulso_.Bater();
     Pausar(milissegundosPausa);
     if (Terminated()) return;
   }
@@ -85,6 +91,7 @@ void TThread::RepetirAteTerminar(int milissegundosPausa, PastaVigiada& pasta, co
     } catch (...) {
       // the pass is over; the next one comes after the pause
     }
+    pulso_.Bater();
     const bool ocioso = !pendente && pasta.Descritor() >= 0;
     const bool avisado = Pausar(ocioso ? pasta.PausaOciosaMs : milissegundosPausa, &pasta);
     if (ocioso && !avisado) pasta.Reler();

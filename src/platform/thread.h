@@ -7,6 +7,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/pulsacao.h"
+
 class PastaVigiada;
 
 class TThread {
@@ -25,6 +27,12 @@ class TThread {
   bool Terminated() const { return terminado_.load(); }
   // Waits until Execute has returned (at once when it never started).
   void WaitFor();
+
+  // The thread's heartbeat: it beats at each round of RepetirAteTerminar, and counts as beating
+  // while it pauses (Pausar) and in the waits marked with EsperaMarcada.
+  const Pulsacao& Pulso() const { return pulso_; }
+  // Whether a watcher of the program's threads asks after this one's heartbeat.
+  virtual bool Vigiada() const { return true; }
 
  protected:
   virtual void Execute() = 0;
@@ -45,6 +53,7 @@ class TThread {
  private:
   std::thread thread_;
   std::atomic<bool> terminado_{false};
+  Pulsacao pulso_;
   std::mutex mutex_;
   int parada_ = -1;  // eventfd, readable once Terminate was called
 };

@@ -17,9 +17,13 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationDisplayName(QStringLiteral("Gerenciador QuorinMobile"));
   // The program ends when its main window closes, whatever other box is still open.
   QApplication::setQuitOnLastWindowClosed(false);
-  DialogosQt dialogos;
-  MensagemSistemaQt mensagem;
+  // Where no one sees the screen (the offscreen platform of the service unit) no box waits for a
+  // button, and a start that does not complete ends the program.
+  const bool semTela = ProgramaSemTela();
+  DialogosQt dialogos(semTela);
+  MensagemSistemaQt mensagem(semTela);
   ProgramaPrincipal programa;
+  programa.SemTela = semTela;
   SinalTermino sinal([&programa] { programa.PedirTermino(); });
   programa.Criar();
   const int codigo = programa.Executar();

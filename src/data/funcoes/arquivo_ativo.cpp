@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr int kPermissoesMarcador = 0600;
+
 QString NomeDoMarcador(qint16 Codigo, const QString& Nome) {
   return QStringLiteral("ATIVO_") + Nome + u'.' + ZerosEsquerda(QString::number(Codigo), 3);
 }
@@ -23,7 +25,9 @@ bool CriarArquivoAtivo(qint16 Codigo, const QString& Nome, ArquivoExclusivo& F, 
     if (!pasta.isEmpty() && !pasta.endsWith(u'\\') && !pasta.endsWith(u'/')) pasta += u'\\';
     const QString nome = NomeDoMarcador(Codigo, Nome);
     DefinirArquivoAtivoFechamento(nome);
-    if (!F.Abrir(CaminhoLocal(pasta + nome), ArquivoExclusivo::Modo::Substituir)) return false;
+    // Only its owner may open it: whoever can open the marker can hold its lock and keep every copy
+    // of the program from starting.
+    if (!F.Abrir(CaminhoLocal(pasta + nome), ArquivoExclusivo::Modo::Substituir, kPermissoesMarcador)) return false;
     const QString linha = Nome + u' ' + QString::number(Codigo) + QStringLiteral(" ATIVADO EM ") +
                           FormatarDataHora(QStringLiteral("dd/mm/yyyy hh:nn:ss"), QDateTime::currentDateTime());
     if (!F.Escrever(ParaAnsi(linha) + "\r\n")) {

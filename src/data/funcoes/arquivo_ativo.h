@@ -6,7 +6,7 @@
 
 #include "platform/compartilhamento.h"
 
-// Creates the marker in `Pasta` (empty: the current folder), writes its one line "<Nome> <Codigo>
+// Creates the marker in `Pasta` (empty: the current folder; mode 0600), writes its one line "<Nome> <Codigo>
 // ATIVADO EM dd/mm/yyyy hh:nn:ss" and keeps it open and locked in `F`. Hands the marker's name
 // without folder to the update-close window first. False on any failure, above all when another
 // process holds the marker, which is then left untouched.

@@ -45,6 +45,9 @@ class TThreadVerificao final : public TThread {
   ProcessoAutoAtendimento uo_FrontAAOlvo;
   int ui_Repeticao = 0;  // enabled passes since the last bff and front check
 
+  // Not watched: its passes wait on the kiosk's pieces as they start, which take as long as they take.
+  bool Vigiada() const override { return false; }
+
  protected:
   void Execute() override;
 

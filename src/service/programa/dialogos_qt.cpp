@@ -4,7 +4,13 @@
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QThread>
+
+#include <cstdio>
+
+#include "data/funcoes/funcoes_log.h"
 
 namespace {
 
@@ -28,8 +34,10 @@ QString TituloPadrao(TipoDialogo tipo) {
   return {};
 }
 
+QString Titulo(TipoDialogo tipo, const QString& titulo) { return titulo.isEmpty() ? TituloPadrao(tipo) : titulo; }
+
 QMessageBox* NovaCaixa(TipoDialogo tipo, BotoesDialogo botoes, const QString& texto, const QString& titulo) {
-  auto* caixa = new QMessageBox(Icone(tipo), titulo.isEmpty() ? TituloPadrao(tipo) : titulo, texto);
+  auto* caixa = new QMessageBox(Icone(tipo), Titulo(tipo, titulo), texto);
   switch (botoes) {
     case BotoesDialogo::Ok:
       caixa->setStandardButtons(QMessageBox::Ok);
@@ -71,14 +79,36 @@ RespostaDialogo MostrarModal(TipoDialogo tipo, BotoesDialogo botoes, const QStri
 
 bool NaThreadPrincipal() { return qApp && QThread::currentThread() == qApp->thread(); }
 
+// The answer of a box's default button, as NovaCaixa sets it (Qt's own for OK/Cancelar: OK).
+RespostaDialogo RespostaPadrao(BotoesDialogo botoes) {
+  return botoes == BotoesDialogo::SimNao ? RespostaDialogo::Sim : RespostaDialogo::Ok;
+}
+
 }  // namespace
 
-DialogosQt::DialogosQt() { DefinirDialogos(this); }
+bool ProgramaSemTela() {
+  const QString plataforma = QGuiApplication::platformName();
+  return plataforma == u"offscreen" || plataforma == u"minimal" || QGuiApplication::primaryScreen() == nullptr;
+}
+
+void RegistrarCaixaSemTela(const QString& titulo, const QString& texto) {
+  static const QRegularExpression quebras(QStringLiteral("[\\r\\n]+"));
+  const QString linha = titulo + QStringLiteral(": ") + QString(texto).replace(quebras, QStringLiteral(" "));
+  GravarLog(linha);
+  std::fprintf(stderr, "%s\n", qUtf8Printable(linha));
+  std::fflush(stderr);
+}
+
+DialogosQt::DialogosQt(bool semTela) : semTela_(semTela) { DefinirDialogos(this); }
 
 DialogosQt::~DialogosQt() { DefinirDialogos(nullptr); }
 
 RespostaDialogo DialogosQt::Perguntar(TipoDialogo tipo, BotoesDialogo botoes, const QString& texto,
                                       const QString& titulo) {
+  if (semTela_) {
+    RegistrarCaixaSemTela(Titulo(tipo, titulo), texto);
+    return RespostaPadrao(botoes);
+  }
   if (!qApp) return Resposta(QMessageBox::NoButton, botoes);
   if (NaThreadPrincipal()) return MostrarModal(tipo, botoes, texto, titulo);
   RespostaDialogo resposta = Resposta(QMessageBox::NoButton, botoes);
@@ -88,6 +118,10 @@ RespostaDialogo DialogosQt::Perguntar(TipoDialogo tipo, BotoesDialogo botoes, co
 }
 
 void DialogosQt::Avisar(TipoDialogo tipo, const QString& texto, const QString& titulo) {
+  if (semTela_) {
+    RegistrarCaixaSemTela(Titulo(tipo, titulo), texto);
+    return;
+  }
   if (!qApp) return;
   if (NaThreadPrincipal()) {
     MostrarModal(tipo, BotoesDialogo::Ok, texto, titulo);

@@ -35,6 +35,9 @@ class TfrmPrincipal final : public QWidget, public JanelaPrincipal {
   // "PDV Espelhado: " + the terminal number; from any thread.
   void ExibirPdvEspelhado(int pdv) override;
 
+  // The worker threads (none run before the window is first shown).
+  const ThreadsServico& Threads() const { return *threads_; }
+
   // The trace list, saved and emptied by the print loop after each print request.
   ListaLogAux& LogAux() { return ulst_LogAux; }
 

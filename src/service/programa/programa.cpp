@@ -2,12 +2,15 @@
 
 #include <QApplication>
 
+#include <utility>
+
 #include "data/modulo/md.h"
 #include "data/modulo/md_cartao.h"
 #include "data/modulo/md_cliente.h"
 #include "data/modulo/md_delivery.h"
 #include "data/modulo/md_mesa.h"
 #include "data/funcoes/md_log_cloud.h"
+#include "platform/avisos_servico.h"
 #include "service/programa/dialogos_qt.h"
 #include "service/programa/principal.h"
 #include "service/programa/quor_upda_fech.h"
@@ -43,6 +46,7 @@ void ProgramaPrincipal::Criar() {
     MD->EncerrarPrograma = [this] { PedirTermino(); };
     if (PrepararModuloDados) PrepararModuloDados(*MD);
     MD->DataModuleCreate();
+    EncerrarSeInicioIncompleto();
     if (respostaPendente_ && mutexControl_->RespostaValida()) PedirTermino();
     if (terminoPedido_) return;
     // The card, customer, delivery and table data modules, in that order (freed in reverse).
@@ -73,22 +77,44 @@ void ProgramaPrincipal::Criar() {
     QObject::connect(janela_, &TfrmPrincipal::Fechada, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
   } catch (...) {
     // The stop still runs for what was made.
+    if (SemTela) codigoSaida_ = kCodigoInicioIncompleto;
     PedirTermino();
   }
 }
 
+bool ProgramaPrincipal::InicioCompleto() const { return MD && MD->Estado() == TMD::EstadoInicio::Iniciado; }
+
+// With a screen, the program goes on after a start that ended early, as its operator can read the
+// box and mend the cause; without one, nobody would, and it would only seem to run.
+void ProgramaPrincipal::EncerrarSeInicioIncompleto() {
+  if (!SemTela || InicioCompleto()) return;
+  codigoSaida_ = kCodigoInicioIncompleto;
+  PedirTermino();
+}
+
 int ProgramaPrincipal::Executar() {
-  if (terminoPedido_ || !janela_) return 0;
+  if (terminoPedido_ || !janela_) return codigoSaida_;
   try {
-    janela_->show();
+    janela_->show();  // the worker threads start
+    if (InicioCompleto()) {
+      AvisarServicoPronto();
+      prontoAvisado_ = true;
+      vigia_ = std::make_unique<VigiaWatchdog>(IntervaloWatchdogServico(), [this](Pulsacao::Relogio::duration limite) {
+        return janela_ && janela_->Threads().Vivas(limite);
+      });
+      vigia_->Iniciar();
+    }
     QApplication::exec();
   } catch (...) {
     // A failure out of the loop still stops the program in order.
   }
-  return 0;
+  return codigoSaida_;
 }
 
 void ProgramaPrincipal::Encerrar() {
+  // Only a service that said it was ready stops; a start that ends early just ends.
+  if (std::exchange(prontoAvisado_, false)) AvisarServicoParando();
+  vigia_.reset();
   encerramento_.Executar();
   fechamento_.reset();
 }

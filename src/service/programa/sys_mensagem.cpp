@@ -8,11 +8,14 @@
 #include <QStyle>
 #include <QTimer>
 
+#include "service/programa/dialogos_qt.h"
+
 TfrmSYSMensagem* frmSYSMensagem = nullptr;
 
 namespace {
 
 constexpr int kAlturaPainel = 48;
+const QString kTituloMensagem = QStringLiteral("QuorinUpdate - Atualização Automática");
 
 QFont Fonte(const char* familia, int pontos, bool negrito) {
   QFont fonte(QString::fromLatin1(familia), pontos);
@@ -46,7 +49,7 @@ TfrmSYSMensagem::TfrmSYSMensagem(QWidget* parent)
   setPalette(paleta);
   setFixedSize(474, 195);
 
-  Label1 = new QLabel(QStringLiteral("QuorinUpdate - Atualização Automática"), this);
+  Label1 = new QLabel(kTituloMensagem, this);
   Label1->setFont(Fonte("Verdana", 13, true));
   Label1->setStyleSheet(QStringLiteral("color: #006A9F;"));  // the colour value 10447616
   Label1->setGeometry(16, 8, 450, 28);
@@ -118,11 +121,15 @@ void TfrmSYSMensagem::Timer2Timer() {
   if (AoRepetirVerificacao) AoRepetirVerificacao();
 }
 
-MensagemSistemaQt::MensagemSistemaQt() { DefinirMensagemSistema(this); }
+MensagemSistemaQt::MensagemSistemaQt(bool semTela) : semTela_(semTela) { DefinirMensagemSistema(this); }
 
 MensagemSistemaQt::~MensagemSistemaQt() { DefinirMensagemSistema(nullptr); }
 
 int MensagemSistemaQt::Exibir(const PedidoMensagemSistema& pedido) {
+  if (semTela_) {
+    RegistrarCaixaSemTela(kTituloMensagem, pedido.Texto);
+    return kResultadoSim;
+  }
   TfrmSYSMensagem janela;
   frmSYSMensagem = &janela;
   janela.lblMensagem->setText(pedido.Texto);

@@ -53,13 +53,18 @@ class TfrmSYSMensagem : public QDialog {
 extern TfrmSYSMensagem* frmSYSMensagem;
 
 // The program's face of the message window: installs itself while it lives. Each message gets a
-// window of its own, in frmSYSMensagem while it is shown.
+// window of its own, in frmSYSMensagem while it is shown. Where no one sees the screen (`semTela`,
+// dialogos_qt.h) no window is shown: the message goes to the main log and standard error under the
+// window's heading, and is answered OK at once.
 class MensagemSistemaQt final : public MensagemSistema {
  public:
-  MensagemSistemaQt();
+  explicit MensagemSistemaQt(bool semTela = false);
   ~MensagemSistemaQt() override;
   MensagemSistemaQt(const MensagemSistemaQt&) = delete;
   MensagemSistemaQt& operator=(const MensagemSistemaQt&) = delete;
 
   int Exibir(const PedidoMensagemSistema& pedido) override;
+
+ private:
+  const bool semTela_;
 };

@@ -52,6 +52,14 @@ void ThreadsServico::Iniciar(const QString& sPathArquivos) {
   }
 }
 
+bool ThreadsServico::Vivas(Pulsacao::Relogio::duration limite) const {
+  const auto agora = Pulsacao::Relogio::now();
+  for (const auto& thread : threads_) {
+    if (thread->Vigiada() && !thread->Pulso().Viva(limite, agora)) return false;
+  }
+  return true;
+}
+
 void ThreadsServico::Parar() {
   for (const auto& thread : threads_) thread->Terminate();
 }

@@ -29,6 +29,9 @@ class ThreadsServico {
   // Tells every thread to stop, waits until each has left its loop, and frees them.
   void PararEAguardar();
   int Quantidade() const { return static_cast<int>(threads_.size()); }
+  // True when each watched thread (probe, print, lock: not the kiosk supervisor) came round its
+  // loop within `limite`, or is in one of its bounded waits (platform/pulsacao.h). On the main thread.
+  bool Vivas(Pulsacao::Relogio::duration limite) const;
 
  private:
   std::vector<Fabrica> fabricas_;

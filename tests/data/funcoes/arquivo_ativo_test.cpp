@@ -1,6 +1,7 @@
 #include "data/funcoes/arquivo_ativo.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -54,6 +55,18 @@ TEST_F(Marcador, NameContentAndTheNameHandedToTheCloseWindow) {
   ASSERT_TRUE(CriarArquivoAtivo(3, "GerenciadorQuorinMobile", f, "c:\\quorinwin"));
   EXPECT_TRUE(QFileInfo::exists(pasta.Raiz() + "/c/QuorinWin/ATIVO_GerenciadorQuorinMobile.003"));
   EXPECT_FALSE(CriarArquivoAtivo(3, "GerenciadorQuorinMobile", f, "C:\\QuorinWin\\Falta"));
+}
+
+// Whoever may open the marker may hold its lock: only the program's own user may, whatever the umask.
+TEST_F(Marcador, OnlyItsOwnerMayOpenIt) {
+  const mode_t anterior = ::umask(0);
+  ArquivoExclusivo f;
+  const bool criado = CriarArquivoAtivo(6, "GerenciadorQuorinMobile", f, "");
+  ::umask(anterior);
+  ASSERT_TRUE(criado);
+  struct stat estado {};
+  ASSERT_EQ(::stat("ATIVO_GerenciadorQuorinMobile.006", &estado), 0);
+  EXPECT_EQ(estado.st_mode & 07777, 0600u);
 }
 
 TEST_F(Marcador, SecondProcessFailsAndTheFirstCopysMarkerStaysIntact) {

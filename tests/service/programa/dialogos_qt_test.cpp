@@ -12,7 +12,13 @@
 #include <functional>
 #include <thread>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "data/funcoes/funcoes_log.h"
+#include "platform/win1252.h"
 #include "support/aplicacao_qt.h"
+#include "support/arquivos_teste.h"
 
 namespace {
 
@@ -162,5 +168,86 @@ TEST_F(DialogosNaTela, ANoticeFromAWorkerIsShownOnTheMainThreadWithoutTheWorkerW
   Clicar("OK")(*caixa);
   EXPECT_TRUE(ProcessarEventosAte([&] { return vigia.isNull(); })) << "the closed notice is deleted";
 }
+
+// Where no one sees the screen, a box is never shown: its title and text go to the main log and to
+// standard error, and it is answered by its default button before the call returns, from the
+// main thread and from a worker alike.
+struct CasoSemTela {
+  const char* nome;
+  TipoDialogo tipo;
+  BotoesDialogo botoes;
+  QString titulo;
+  QString texto;
+  RespostaDialogo resposta;
+  QString linha;
+};
+
+void PrintTo(const CasoSemTela& caso, std::ostream* os) { *os << caso.nome; }
+
+class DialogosSemTela : public ::testing::TestWithParam<CasoSemTela> {
+ protected:
+  void SetUp() override {
+    AplicacaoQt();
+    DefinirPastaLog(pasta.Caminho("Log/"));
+  }
+  void TearDown() override { DefinirPastaLog(QString()); }
+
+  // Runs `chamada` with standard error going to a file; what it wrote there.
+  QString ErrosDe(const std::function<void()>& chamada) {
+    const QString arquivo = pasta.Caminho("erros");
+    const int destino = ::open(QFile::encodeName(arquivo).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int anterior = ::dup(STDERR_FILENO);
+    ::dup2(destino, STDERR_FILENO);
+    ::close(destino);
+    chamada();
+    ::dup2(anterior, STDERR_FILENO);
+    ::close(anterior);
+    return QString::fromUtf8(LerArquivo(arquivo));
+  }
+  QString MainLog() const { return DeAnsi(LerArquivo(pasta.Caminho("Log/GerenciadorQuorinMobile.LOG"))); }
+
+  PastaDeTeste pasta;
+  DialogosQt dialogos{true};
+};
+
+TEST_P(DialogosSemTela, LogsTheBoxAndAnswersItsDefaultAtOnce) {
+  const CasoSemTela& caso = GetParam();
+  for (const bool daThreadPrincipal : {true, false}) {
+    RespostaDialogo resposta = RespostaDialogo::Cancelar;
+    const auto perguntar = [&] { resposta = dialogos.Perguntar(caso.tipo, caso.botoes, caso.texto, caso.titulo); };
+    const QString erros = ErrosDe([&] {
+      if (daThreadPrincipal)
+        perguntar();
+      else
+        std::thread(perguntar).join();  // no main loop runs meanwhile: nothing is handed to it
+    });
+    EXPECT_EQ(resposta, caso.resposta) << daThreadPrincipal;
+    EXPECT_EQ(erros, caso.linha + "\n") << daThreadPrincipal;
+  }
+  const QString notice = ErrosDe([&] { std::thread([&] { dialogos.Avisar(caso.tipo, caso.texto, caso.titulo); }).join(); });
+  EXPECT_EQ(notice, caso.linha + "\n");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(CaixaAberta(), nullptr);
+  const QStringList linhas = MainLog().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  ASSERT_EQ(linhas.size(), 3) << MainLog().toStdString();
+  for (const QString& linha : linhas) EXPECT_TRUE(linha.endsWith(" " + caso.linha)) << linha.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, DialogosSemTela,
+    ::testing::Values(
+        CasoSemTela{"Quit", TipoDialogo::Confirmacao, BotoesDialogo::SimNao, "", "Deseja finalizar o sistema?",
+                    RespostaDialogo::Sim, "Confirmação: Deseja finalizar o sistema?"},
+        CasoSemTela{"Warning", TipoDialogo::Aviso, BotoesDialogo::Ok, "Atenção", "Não foi possível abrir o banco de dados.",
+                    RespostaDialogo::Ok, "Atenção: Não foi possível abrir o banco de dados."},
+        CasoSemTela{"LineBreaks", TipoDialogo::Aviso, BotoesDialogo::Ok, "Atenção",
+                    QString("Arquivo C:\\QuorinWin\\PDVQuorin\\PDVQuorin.INI não encontrado.") + u'\r' + u'\r' +
+                        "Carregue o sistema Quorin para configurá-lo.",
+                    RespostaDialogo::Ok,
+                    "Atenção: Arquivo C:\\QuorinWin\\PDVQuorin\\PDVQuorin.INI não encontrado. Carregue o sistema Quorin "
+                    "para configurá-lo."},
+        CasoSemTela{"OkOfTwo", TipoDialogo::Erro, BotoesDialogo::OkCancelar, "", "Falha", RespostaDialogo::Ok,
+                    "Erro: Falha"}),
+    [](const ::testing::TestParamInfo<CasoSemTela>& info) { return std::string(info.param.nome); });
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QThread>
+#include <functional>
 
 #include "data/banco/consulta.h"
 #include "data/banco/firebird.h"
@@ -66,6 +67,7 @@ class ProgramaReal : public ::testing::Test {
     ambiente.insert("QUORIN_ROOT", pasta.Raiz());
     ambiente.insert("QUORIN_SQL_KEY", kChaveTeste);
     ambiente.insert("QT_QPA_PLATFORM", "offscreen");
+    if (AjustarAmbiente) AjustarAmbiente(ambiente);
     const int saida = ::open(QFile::encodeName(pasta.Caminho("saida-do-programa")).constData(),
                              O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     ASSERT_GE(saida, 0);
@@ -115,6 +117,9 @@ class ProgramaReal : public ::testing::Test {
   }
 
   QString Log() const { return DeAnsi(LerArquivo(pasta.Caminho("programa/Log/GerenciadorQuorinMobile.LOG"))); }
+
+  // Changes the program's environment before Iniciar starts it.
+  std::function<void(QProcessEnvironment&)> AjustarAmbiente;
 
   PastaDeTeste pasta;
   QString banco;
