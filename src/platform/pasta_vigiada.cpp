@@ -1,6 +1,7 @@
 #include "platform/pasta_vigiada.h"
 
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -54,9 +55,21 @@ void PastaVigiada::Esquecer() {
 }
 
 void PastaVigiada::Vigiar() {
-  if (!vigiar_ || avisos_ < 0 || vigia_ >= 0 || semVigia_) return;
+  if (!vigiar_ || avisos_ < 0) return;
+  const QByteArray caminho = QFile::encodeName(local_);
+  struct stat estado {};
+  if (::stat(caminho.constData(), &estado) != 0) return;  // not there: the reading finds it out
+  if (vigia_ >= 0 || semVigia_) {
+    if (estado.st_dev == dispositivo_ && estado.st_ino == inode_) return;
+    // The path leads to another folder now (a link re-pointed, a file system mounted over the
+    // folder or over a parent of it), of which the watch hears nothing: that one is watched.
+    Esquecer();
+  }
+  // Taken before the watch is set: should the path change in between, the next look sees it.
+  dispositivo_ = estado.st_dev;
+  inode_ = estado.st_ino;
   semVigia_ = !SistemaLocal(local_);
-  if (!semVigia_) vigia_ = ::inotify_add_watch(avisos_, QFile::encodeName(local_).constData(), kEventos);
+  if (!semVigia_) vigia_ = ::inotify_add_watch(avisos_, caminho.constData(), kEventos);
 }
 
 bool PastaVigiada::DosArquivos(const char* nome) const {
@@ -108,7 +121,9 @@ std::vector<QStringList> PastaVigiada::Arquivos(const QStringList& mascaras) {
   if (vigia_ >= 0 && !mudou_ && !achou_) return arquivos;
   const bool resolvida = local_.isEmpty();
   if (resolvida) local_ = CaminhoLocal(pasta_);
-  Vigiar();  // before the reading, so that no entry made after it goes without a notice
+  // Before the reading, so that no entry made after it goes without a notice; every reading (the
+  // slow pass's among them) also finds out whether the path still leads to the watched folder.
+  Vigiar();
   mudou_ = vigia_ < 0;
   std::optional<QStringList> nomes = NomesDeArquivos(local_, false);
   if (!nomes && !resolvida) {

@@ -6,12 +6,16 @@
 // attributes (or that the folder itself went); while none came since a look that found none of the
 // thread's files, a pass does not read the folder again. On other file systems (network shares,
 // whose changes made elsewhere give no notice), or when the watch cannot be set, every pass reads it.
+// Every reading also asks which folder the path leads to now (its device and inode): when that is
+// another one than the watched (a link re-pointed, a file system mounted over the folder or over a
+// parent of it, of which the watch hears nothing), the watch moves to it.
 //
 // For one thread: the thread's pause takes the notices as they come and ends at the first one of
 // the thread's files (platform/thread.h).
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <sys/types.h>
 #include <vector>
 
 class PastaVigiada {
@@ -36,7 +40,8 @@ class PastaVigiada {
   // The pause watched the descriptor up to its end, or to a notice, and took every notice that came.
   void VigiadaAtePausaAcabar() { vigiadaNaPausa_ = true; }
   // The next look reads the folder whatever the notices said (a watch lost without a notice: the
-  // folder removed and made again, a mount changed under it).
+  // folder removed and made again, a mount changed under it), and so moves the watch to the folder
+  // the path leads to now.
   void Reler() { mudou_ = true; }
 
   // How long a thread with nothing left to do sleeps on a watched folder before it looks at it all
@@ -55,6 +60,8 @@ class PastaVigiada {
   int vigia_ = -1;         // the folder's watch
   const bool vigiar_;
   bool semVigia_ = false;  // the folder's file system gives no notice of every change
+  dev_t dispositivo_ = 0;  // the folder watched (or found without notices), as its path led then
+  ino_t inode_ = 0;
   bool mudou_ = true;      // a notice (or no watch) since the last reading
   bool achou_ = false;     // the last reading found files of the masks
   bool vigiadaNaPausa_ = false;

@@ -1,6 +1,7 @@
 #include "platform/pasta_vigiada.h"
 
 #include <gtest/gtest.h>
+#include <stdio.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -76,6 +77,50 @@ TEST_F(PastaVigiadaTeste, FolderMadeAnewOrRenamedIsFoundAgain) {
   EXPECT_TRUE(pasta.Arquivos({"*.LCK"}).front().isEmpty());
   GravarArquivo(Local() + "b.LCK", "2");
   EXPECT_EQ(pasta.Arquivos({"*.LCK"}).front(), QStringList{Local() + "b.LCK"});
+}
+
+// The watch hears only of the folder it was set on. When the folder's path comes to lead to another
+// one (a link re-pointed, the folder's own or a parent's, as when a file system is mounted over
+// either), the next reading that looks (the slow pass) moves the watch there, and what arrives
+// there afterwards is announced.
+TEST_F(PastaVigiadaTeste, AReadingMovesTheWatchToTheFolderThePathNowLeadsTo) {
+  struct Caso {
+    const char* ligacao;  // the link, under the root
+    const char* dentro;   // the request folder under the link's target
+  };
+  const Caso casos[] = {{"c/QuorinWin/Arquivos", ""}, {"c/QuorinWin", "/Arquivos"}};
+  int numero = 0;
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.ligacao);
+    ++numero;
+    ASSERT_TRUE(QDir(raiz.Raiz() + "/c/QuorinWin").removeRecursively());
+    const QString ligacao = raiz.Raiz() + "/" + caso.ligacao;
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(ligacao).path()));
+    const QString antiga = raiz.Caminho(QStringLiteral("antiga%1").arg(numero));
+    const QString nova = raiz.Caminho(QStringLiteral("nova%1").arg(numero));
+    ASSERT_TRUE(QDir().mkpath(antiga + caso.dentro));
+    ASSERT_TRUE(QDir().mkpath(nova + caso.dentro));
+    ASSERT_TRUE(QFile::link(antiga, ligacao));
+
+    PastaVigiada pasta(kPasta);
+    EXPECT_TRUE(pasta.Arquivos({"*.LCK"}).front().isEmpty());
+    // Re-pointed at once, as `ln -sfn` does it: a new link moved over the old.
+    ASSERT_TRUE(QFile::link(nova, ligacao + ".nova"));
+    ASSERT_EQ(::rename(QFile::encodeName(ligacao + ".nova").constData(), QFile::encodeName(ligacao).constData()), 0);
+    const QString requisicoes = nova + caso.dentro + "/";
+    GravarArquivo(requisicoes + "antes.LCK", "1");
+    EXPECT_TRUE(pasta.Arquivos({"*.LCK"}).front().isEmpty()) << "a notice came from the folder not watched";
+    pasta.Reler();  // the slow pass
+    EXPECT_EQ(Nomes(pasta.Arquivos({"*.LCK"}).front()), QStringList{"antes.LCK"});
+    ASSERT_TRUE(QFile::remove(requisicoes + "antes.LCK"));
+    EXPECT_TRUE(pasta.Arquivos({"*.LCK"}).front().isEmpty());
+    GravarArquivo(requisicoes + "depois.LCK", "2");
+    EXPECT_EQ(Nomes(pasta.Arquivos({"*.LCK"}).front()), QStringList{"depois.LCK"})
+        << "the watch stayed on the folder the path led to before";
+    // The folder left behind is not watched any more: what is made there wakes no one.
+    GravarArquivo(antiga + caso.dentro + "/fora.LCK", "3");
+    EXPECT_FALSE(pasta.TomarAvisos());
+  }
 }
 
 class ThreadDePausa final : public TThread {

@@ -161,7 +161,8 @@ class TMD {
   void DtConfToCdsConf(std::unique_ptr<TConsulta> dtconf);
   // The refresh behind the main window's button, on the main thread. Takes the data-module lock
   // itself (the caller must not hold it); its boxes (an error it cannot get past, a missing
-  // terminal INI file) are shown after the lock is released.
+  // terminal INI file) are shown after the lock is released. It leaves what a request loads for
+  // itself (iCAI_ABERTURA, sFUN_NOME, iLojaPadrao) as it is.
   void AtualizarConfigGeral();
   void CarregarMoedas();
   // Copies the legacy row's values into the key/value table CONFIG; nothing in the program calls it.
@@ -324,7 +325,7 @@ class TMD {
   bool AplicarRegraTerminal(int valor);
   void SemArquivoPdv();
   void AtribuirCamposConfiguracao(const std::function<Campo(const QString&)>& ler, bool comTotem);
-  void CarregarDadosLoja();
+  void CarregarDadosLoja();  // the store's name and address
   static void TerminarAplicacaoPadrao();
 
   // The boxes of the start and of the refresh: warning and information.

@@ -134,9 +134,6 @@ void TMD::CarregarDadosLoja() {
             kTransacaoPrincipal);
   sLOJ_RAZAOSOCIAL = q->FieldByName("LOJ_RAZAOSOCIAL").AsString();
   sLOJ_ENDERECO = q->FieldByName("LOJ_ENDERECO").AsString();
-  iLojaPadrao = 1;
-  sFUN_NOME.clear();
-  iCAI_ABERTURA = 0;
 }
 
 void TMD::CarregarConfiguracoes() {
@@ -165,6 +162,9 @@ void TMD::CarregarConfiguracoes() {
     AtribuirCamposConfiguracao([&legado](const QString& chave) { return legado->FieldByName(chave); }, true);
   }
   CarregarDadosLoja();
+  iLojaPadrao = 1;
+  sFUN_NOME.clear();
+  iCAI_ABERTURA = 0;
   CarregarMoedas();
 }
 
@@ -233,6 +233,8 @@ void TMD::AtualizarConfigGeral() {
         AtribuirCamposConfiguracao([this](const QString& chave) { return cdsConfiguracoes.FieldByName(chave); },
                                    false);
         ExibirPdvEspelhado(iPDV_CODIGO);
+        // What a request loads for itself (the terminal's cash opening, the operator's name, the
+        // store of the sale look-ups) is left as it is: a request may be waiting on its printer.
         CarregarDadosLoja();
         CarregarMoedas();
       }

@@ -32,8 +32,13 @@ struct LinhaTotal {
   bool cortarRotulo = true;
 };
 
-// What the receipt prints, all read before the port is opened.
+// What the receipt prints, all read before the port is opened: a configuration refresh while the
+// receipt waits on its printer changes none of its lines.
 struct DadosConferencia {
+  int terminal = 0;  // iPDV_CODIGO
+  int abertura = 0;  // iCAI_ABERTURA, loaded for the request
+  QString simbolo;   // sMOE_SIMBOLO
+  QString mascaraQuantidade;
   int tipoVenda = 0;
   std::int16_t relatorio = 0;
   int controle = 0;
@@ -52,7 +57,7 @@ struct DadosConferencia {
   int garcom = 0;
   QString nomeGarcom;
   QStringList mensagens;
-  bool dadosLoja = false;  // CFG_CABIMPRIMIRDADOSLOJA
+  TDadosLoja loja;
 };
 
 std::unique_ptr<TConsulta> Consulta(const QString& sql) {
@@ -207,7 +212,7 @@ void LerTotais(DadosConferencia& d) {
   }
 
   for (const auto& [codigo, simbolo] : MD->aMOE_EXIBIRTOTALCupom) {
-    if (simbolo == MD->sMOE_SIMBOLO) continue;
+    if (simbolo == d.simbolo) continue;
     Moeda convertido;
     MD->ConverterRealParaMoeda(static_cast<int>(TextoParaInteiro(codigo)), MD->dCAI_DATA, d.total, convertido);
     if (convertido > zero) d.outrasMoedas.emplace_back(simbolo, convertido);
@@ -218,6 +223,10 @@ void LerTotais(DadosConferencia& d) {
 DadosConferencia Ler(int TipoVenda, std::int16_t Relatorio, const tImpressora& imp, bool ImprimirTitulo) {
   DadosConferencia d;
   const TTabelaVenda& venda = MD->cdsVenda;
+  d.terminal = MD->iPDV_CODIGO;
+  d.abertura = MD->iCAI_ABERTURA;
+  d.simbolo = MD->sMOE_SIMBOLO;
+  d.mascaraQuantidade = MascaraQuantidade();
   d.tipoVenda = TipoVenda;
   d.relatorio = Relatorio;
   d.controle = De(venda, "VEN_CONTROLE").AsInteger();
@@ -245,7 +254,7 @@ DadosConferencia Ler(int TipoVenda, std::int16_t Relatorio, const tImpressora& i
     d.mensagens = QStringList{ValorConfiguracao("CFG_MENSRODAVENDCART1"), ValorConfiguracao("CFG_MENSRODAVENDCART2"),
                               ValorConfiguracao("CFG_MENSRODAVENDCART3")};
   }
-  d.dadosLoja = DadosDaLojaLigados();
+  d.loja = LerDadosLoja();
   return d;
 }
 
@@ -254,18 +263,18 @@ void Imprimir(FolhaConferencia& folha, const DadosConferencia& d, qint16 QtdePes
   const int w = folha.Largura();
   const bool largo = w == 48;
   const QString margem(largo ? 9 : 1, u' ');
-  const QString& sym = MD->sMOE_SIMBOLO;
+  const QString& sym = d.simbolo;
   const TConfiguracaoRegional& regional = ConfiguracaoRegional();
   const QString semValorFiscal = imp.AExpandido + AlinharTexto(QStringLiteral("SEM VALOR FISCAL"), u'C', 24, true) + imp.DExpandido;
 
   folha.Linha(semValorFiscal);
-  if (imp.Termica == u"S") ImprimirCabecalhoLoja(folha.Arquivo(), folha.LinhaAtual(), imp, folha.DadosLoja());
+  if (imp.Termica == u"S") ImprimirCabecalhoLoja(folha.Arquivo(), folha.LinhaAtual(), imp, folha.Loja());
   if (ImprimirTitulo) {
     folha.Linha(imp.AExpandido + AlinharTexto(QStringLiteral("CONFERENCIA"), u'C', 24, true) + imp.DExpandido);
     folha.Tracos();
   }
   // This service has no operator: the operator column stays blank.
-  folha.Linha("PKT: " + ZerosEsquerda(QString::number(MD->iPDV_CODIGO), 2) + " ABER: " + QString::number(MD->iCAI_ABERTURA) +
+  folha.Linha("PKT: " + ZerosEsquerda(QString::number(d.terminal), 2) + " ABER: " + QString::number(d.abertura) +
               " OPE: " + QString(largo ? 15 : 8, u' ') + " " + FormatarDataHora(regional.FormatoDataCurta, d.data));
   const QString hora = FormatarDataHora(QStringLiteral("hh:nn:ss"), AgoraImpressao()).left(5) + " ";
   folha.Linha(d.tipoVenda == 3 ? hora : "HR: " + hora);
@@ -279,7 +288,7 @@ void Imprimir(FolhaConferencia& folha, const DadosConferencia& d, qint16 QtdePes
     folha.Tracos();
   }
   folha.CabecalhoColunas();
-  ImprimirItensAgrupados(folha, sym, sym, true);
+  ImprimirItensAgrupados(folha, sym, sym, true, d.mascaraQuantidade);
   folha.Tracos();
 
   const auto total = [&](const LinhaTotal& linha) {
@@ -312,7 +321,7 @@ void Imprimir(FolhaConferencia& folha, const DadosConferencia& d, qint16 QtdePes
     folha.Linha(("Garcom: " + QString::number(d.garcom) + " " + d.nomeGarcom.trimmed()).left(w));
   }
 
-  ImprimirRodape(folha.Arquivo(), folha.LinhaAtual(), imp, folha.DadosLoja());
+  ImprimirRodape(folha.Arquivo(), folha.LinhaAtual(), imp, folha.Loja());
   ImprimirMensagensRodape(folha, d.mensagens);
   ImprimirFimBobina(folha);
 }
@@ -349,7 +358,7 @@ bool ImprimirConferencia(qint16 QtdePessoas, bool ImprimirTitulo) {
 
   ArquivoPorta F;
   if (!AbrirImpressao(F, imp.Porta, true, imp.Verificacao)) return false;
-  FolhaConferencia folha(F, imp, d.dadosLoja);
+  FolhaConferencia folha(F, imp, d.loja);
   Imprimir(folha, d, QtdePessoas, ImprimirTitulo);
   F.Fechar();
   RegistrarImpressaoRelatorio(d.relatorio, d.controle);

@@ -44,7 +44,8 @@ std::unique_ptr<TConsulta> ConsultaNaTransacao(const QString& sql, quint8 transa
   return q;
 }
 
-// What the pre-bill prints, all read before the port is opened.
+// What the pre-bill prints, all read before the port is opened: a configuration refresh while the
+// pre-bill waits on its printer changes none of its lines.
 struct DadosMesa {
   QDateTime data;
   QString legenda;
@@ -64,9 +65,12 @@ struct DadosMesa {
   QString nomeGarcom;
   Moeda totalItens;
   QString rotulo;
+  bool comArea = false;  // bCFG_MESAREA on and the table has an area
   bool areaExpandida = false;
   QStringList mensagens;
-  bool dadosLoja = false;  // CFG_CABIMPRIMIRDADOSLOJA
+  QString simbolo;  // sMOE_SIMBOLO
+  QString mascaraQuantidade;
+  TDadosLoja loja;
 };
 
 QString LegendaTaxaServico(quint8 transacao) {
@@ -150,17 +154,16 @@ void ImprimirMesa(FolhaConferencia& folha, const DadosMesa& d, qint16 Pocket, qi
   const bool mesa = d.tipoVenda == kTipoMesa;
   const TConfiguracaoRegional& regional = ConfiguracaoRegional();
 
-  if (imp.Termica == u"S") ImprimirCabecalhoLoja(folha.Arquivo(), folha.LinhaAtual(), imp, folha.DadosLoja());
+  if (imp.Termica == u"S") ImprimirCabecalhoLoja(folha.Arquivo(), folha.LinhaAtual(), imp, folha.Loja());
   folha.Linha("PKT: " + ZerosEsquerda(QString::number(Pocket), 2) + " GAR: " +
               TextoEsquerda(d.nomeGarcom, largo ? 15 : 8) + " " + FormatarDataHora(regional.FormatoDataCurta, d.data));
   const QString hora = FormatarDataHora(regional.FormatoHoraLonga, AgoraImpressao()).left(5) + " ";
   folha.Linha(mesa ? hora : "HR: " + hora);
   if (mesa) {
-    const bool comArea = MD->bCFG_MESAREA && !EstaVazio(d.area);
-    if (comArea && !d.areaExpandida) {
+    if (d.comArea && !d.areaExpandida) {
       folha.MesmaLinha(imp.AExpandido + d.rotulo + " " + TextoDireita((d.mesa + "-" + d.area).trimmed(), 6) +
                        imp.DExpandido + " CT: " + TextoDireita(d.controleMesa, 4));
-    } else if (comArea) {
+    } else if (d.comArea) {
       folha.MesmaLinha(imp.AExpandido + d.rotulo + " " + TextoDireita(d.mesa, 6) + imp.DExpandido + " CT: " +
                        TextoDireita(d.controleMesa, 4));
       folha.Linha(d.area);
@@ -171,7 +174,7 @@ void ImprimirMesa(FolhaConferencia& folha, const DadosMesa& d, qint16 Pocket, qi
   }
   folha.Tracos();
   folha.CabecalhoColunas();
-  ImprimirItensAgrupados(folha, QString(), MD->sMOE_SIMBOLO, false);
+  ImprimirItensAgrupados(folha, QString(), d.simbolo, false, d.mascaraQuantidade);
   folha.Tracos();
 
   const auto total = [&](const QString& rotulo, Moeda valor, bool cortar = true) {
@@ -220,7 +223,7 @@ void ImprimirMesa(FolhaConferencia& folha, const DadosMesa& d, qint16 Pocket, qi
     folha.Tracos();
     folha.Linha(("Garcom: " + QString::number(d.garcomConferencia) + " " + d.nomeGarcomConferencia.trimmed()).left(w));
   }
-  ImprimirRodape(folha.Arquivo(), folha.LinhaAtual(), imp, folha.DadosLoja());
+  ImprimirRodape(folha.Arquivo(), folha.LinhaAtual(), imp, folha.Loja());
   if (mesa) ImprimirMensagensRodape(folha, d.mensagens);
   ImprimirFimBobina(folha);
 }
@@ -245,8 +248,8 @@ bool ConferenciaDaMesa(const QString& Data, int VEN_CONTROLE, qint16 Pocket, qin
   d.totalItens = MD->TotalVendaItem(MD->iLOJ_CODIGO, d.data, VEN_CONTROLE);
   if (d.tipoVenda == kTipoMesa) {
     d.rotulo = DescricaoTipoVendaProducao(kTipoMesa, tipoVendaSite);
-    if (MD->bCFG_MESAREA && !EstaVazio(d.area))
-      d.areaExpandida = ValorConfiguracao("CFG_MESAREAEXPANDIDA").toUpper() == u"S";
+    d.comArea = MD->bCFG_MESAREA && !EstaVazio(d.area);
+    if (d.comArea) d.areaExpandida = ValorConfiguracao("CFG_MESAREAEXPANDIDA").toUpper() == u"S";
     if (d.garcomConferencia > 0) {
       d.nomeGarcomConferencia = NomeFuncionario("SELECT    FUN_NOME FROM    CADFUNCIONARIO WHERE    LOJ_CODIGO = " +
                                                     loja + " AND    FUN_CODIGO = " +
@@ -256,11 +259,13 @@ bool ConferenciaDaMesa(const QString& Data, int VEN_CONTROLE, qint16 Pocket, qin
     d.mensagens = {ValorConfiguracao("CFG_MENSRODAVENDMESA1"), ValorConfiguracao("CFG_MENSRODAVENDMESA2"),
                    ValorConfiguracao("CFG_MENSRODAVENDMESA3")};
   }
-  d.dadosLoja = DadosDaLojaLigados();
+  d.simbolo = MD->sMOE_SIMBOLO;
+  d.mascaraQuantidade = MascaraQuantidade();
+  d.loja = LerDadosLoja();
 
   ArquivoPorta F;
   if (!AbrirImpressao(F, imp.Porta, true, imp.Verificacao)) return false;
-  FolhaConferencia folha(F, imp, d.dadosLoja);
+  FolhaConferencia folha(F, imp, d.loja);
   ImprimirMesa(folha, d, Pocket, Pessoas);
   F.Fechar();
   return true;

@@ -14,8 +14,8 @@ QString F2(Moeda valor) { return FormatarNumero(QStringLiteral("###,##0.00"), va
 
 }  // namespace
 
-FolhaConferencia::FolhaConferencia(ArquivoPorta& F, const tImpressora& Imp, bool DadosLoja)
-    : F_(F), imp_(Imp), largura_(LarguraImpressora(Imp)), dadosLoja_(DadosLoja) {}
+FolhaConferencia::FolhaConferencia(ArquivoPorta& F, const tImpressora& Imp, const TDadosLoja& Loja)
+    : F_(F), imp_(Imp), largura_(LarguraImpressora(Imp)), loja_(Loja) {}
 
 void FolhaConferencia::Linha(const QString& Texto) { ImprimirLinha(linha_ + 1, 0, linha_, F_, Texto); }
 
@@ -42,7 +42,7 @@ QString RotuloPorUnidade(const QString& Prefixo, int Qtde, int LarguraQtde, Moed
 }
 
 void ImprimirItensAgrupados(FolhaConferencia& folha, const QString& Simbolo, const QString& SimboloDesconto,
-                            bool SemAcentos) {
+                            bool SemAcentos, const QString& MascaraQtde) {
   const int w = folha.Largura();
   const QString recuo(w == 40 ? 3 : 11, u' ');
   const int larguraValor = 10 - static_cast<int>(Simbolo.size());
@@ -51,7 +51,7 @@ void ImprimirItensAgrupados(FolhaConferencia& folha, const QString& Simbolo, con
     const TItemAgrupado& g = grupos.Atual();
     folha.Linha((SemAcentos ? RemoverAcentos(g.Descricao) : g.Descricao).left(w));
     const QString qtde = g.Combinado && g.QtdeCombinacao > 0 ? "1/" + QString::number(g.QtdeCombinacao)
-                                                              : FormatarNumero(MascaraQuantidade(), g.Qtde);
+                                                              : FormatarNumero(MascaraQtde, g.Qtde);
     folha.Linha(recuo + AlinharTexto(qtde, u'D', 7, false) + " " + TextoEsquerda(g.Unidade, 3) + " x " + Simbolo +
                 AlinharTexto(F2(g.VlrUnit), u'D', larguraValor, false) + " = " + Simbolo +
                 AlinharTexto(F2(g.Subtotal), u'D', larguraValor, false));
@@ -74,7 +74,7 @@ void ImprimirFimBobina(FolhaConferencia& folha) {
   if (imp.Termica == u"S") {
     AvancarBobinaTermica(folha.Arquivo(), folha.LinhaAtual(), imp.AjusteBobina);
   } else {
-    ImprimirCabecalhoLoja(folha.Arquivo(), folha.LinhaAtual(), imp, folha.DadosLoja());
+    ImprimirCabecalhoLoja(folha.Arquivo(), folha.LinhaAtual(), imp, folha.Loja());
   }
   if (!EstaVazio(imp.CMDGuilhotina)) {
     folha.Linha(imp.CMDGuilhotina);

@@ -6,15 +6,15 @@
 
 #include "platform/arquivo_porta.h"
 #include "platform/moeda.h"
+#include "printing/impressoras/cabecalho_rodape.h"
 #include "printing/impressoras/impressora.h"
 
 // A document written line by line from line 0: a new line begins with the line end of the one
 // before, so the document never ends with a line end.
 class FolhaConferencia {
  public:
-  // DadosLoja: the store header and the footer print the store's data (DadosDaLojaLigados, read
-  // before the port was opened).
-  FolhaConferencia(ArquivoPorta& F, const tImpressora& Imp, bool DadosLoja);
+  // Loja: what the store header and the footer print (read before the port was opened).
+  FolhaConferencia(ArquivoPorta& F, const tImpressora& Imp, const TDadosLoja& Loja);
   // The text on a new line.
   void Linha(const QString& Texto);
   // The text right after what the current line already holds.
@@ -26,7 +26,7 @@ class FolhaConferencia {
 
   int Largura() const { return largura_; }
   const tImpressora& Impressora() const { return imp_; }
-  bool DadosLoja() const { return dadosLoja_; }
+  const TDadosLoja& Loja() const { return loja_; }
   ArquivoPorta& Arquivo() { return F_; }
   int& LinhaAtual() { return linha_; }
 
@@ -34,7 +34,7 @@ class FolhaConferencia {
   ArquivoPorta& F_;
   const tImpressora& imp_;
   int largura_;
-  bool dadosLoja_;
+  TDadosLoja loja_;
   int linha_ = 0;
 };
 
@@ -55,11 +55,12 @@ QString F6(double valor);  // "##0.00"
 QString RotuloPorUnidade(const QString& Prefixo, int Qtde, int LarguraQtde, Moeda Total);
 
 // The receipt groups of the data module's cdsItemAgrupado, from its first row to its end: the
-// description (accents made plain when SemAcentos) cut to the width; the indented line of quantity,
-// unit, unit price and subtotal, each amount preceded by Simbolo in a column of 10; and, for a
-// group with an automatic discount, "Desconto no item: " + SimboloDesconto + " " + the discount.
+// description (accents made plain when SemAcentos) cut to the width; the indented line of quantity
+// (MascaraQtde: the quantity mask read before the port was opened), unit, unit price and subtotal,
+// each amount preceded by Simbolo in a column of 10; and, for a group with an automatic discount,
+// "Desconto no item: " + SimboloDesconto + " " + the discount.
 void ImprimirItensAgrupados(FolhaConferencia& folha, const QString& Simbolo, const QString& SimboloDesconto,
-                            bool SemAcentos);
+                            bool SemAcentos, const QString& MascaraQtde);
 
 // Each message that is not blank, as stored, on a line of its own; hyphens under them when one was
 // printed.

@@ -7,7 +7,7 @@
 #include "data/funcoes/funcoes_texto.h"
 #include "data/modulo/md.h"
 #include "platform/regional.h"
-#include "printing/ajuste_configuracao.h"
+#include "printing/hora_impressao.h"
 #include "printing/impressoras/descricao_tipo_venda_producao.h"
 #include "printing/item_impressao.h"
 #include "printing/memoria_requisicao.h"
@@ -35,6 +35,9 @@ class Cabecalho {
 };
 
 QString Texto(const char* campo) { return ItemImpressao(QString::fromLatin1(campo)).AsString(); }
+QString Ajuste(const TAjustesCabecalhoProducao& a, const char* chave) {
+  return a.Configuracoes.FieldByName(QString::fromLatin1(chave)).AsString();
+}
 QString Numero(const char* campo) {
   return QString::number(ItemImpressao(QString::fromLatin1(campo)).AsInteger());
 }
@@ -45,7 +48,8 @@ QString ControlePreVenda() {
   return EstaVazio(aleatorio) ? Texto("PRV_CONTROLE") : aleatorio;
 }
 
-void IdentificarBalcao(Cabecalho& c, QString& sLinhaFinal, int iControleImpressao, bool bVenda) {
+void IdentificarBalcao(Cabecalho& c, QString& sLinhaFinal, int iControleImpressao, bool bVenda,
+                       const TAjustesCabecalhoProducao& a) {
   const int site = (!bVenda || !Texto("PRV_CONTROLE").isEmpty())
                        ? 0
                        : ItemImpressao(QStringLiteral("VIT_TIPOVENDASITE")).AsInteger();
@@ -53,20 +57,20 @@ void IdentificarBalcao(Cabecalho& c, QString& sLinhaFinal, int iControleImpressa
   if (iControleImpressao > 0) {
     c.Negrito("SENHA: " + QString::number(iControleImpressao));
     sLinhaFinal = rotulo + ' ' + ControlePreVenda();
-  } else if ((ValorConfiguracao("CFG_MOBITRABFINAPAPAFILA") == u"S" && !EstaVazio(Texto("VBA_CTRLALEAT"))) || bVenda) {
+  } else if ((Ajuste(a, "CFG_MOBITRABFINAPAPAFILA") == u"S" && !EstaVazio(Texto("VBA_CTRLALEAT"))) || bVenda) {
     c.Negrito(rotulo + ' ' + Texto("VBA_CTRLALEAT"));
   } else {
     c.Negrito(rotulo + ' ' + ControlePreVenda());
   }
 }
 
-void IdentificarMesa(Cabecalho& c) {
+void IdentificarMesa(Cabecalho& c, const TAjustesCabecalhoProducao& a) {
   const QString rotulo = DescricaoTipoVendaProducao(
       3, ItemImpressao(QStringLiteral("VIT_TIPOVENDASITE")).AsInteger());
   const QString area = Texto("MES_AREA");
   const QString controle = " CTRL: " + Numero("VME_CONTROLE");
-  if (MD->bCFG_MESAREA && !EstaVazio(area)) {
-    if (ValorConfiguracao("CFG_MESAREAEXPANDIDA").toUpper() == u"S") {
+  if (a.MesArea && !EstaVazio(area)) {
+    if (Ajuste(a, "CFG_MESAREAEXPANDIDA").toUpper() == u"S") {
       c.Linha(rotulo + ' ' + Numero("MES_CODIGO") + controle);
       c.Negrito(area);
     } else {
@@ -77,10 +81,10 @@ void IdentificarMesa(Cabecalho& c) {
   }
 }
 
-void IdentificarCartao(Cabecalho& c) {
+void IdentificarCartao(Cabecalho& c, const TAjustesCabecalhoProducao& a) {
   const QString informacao = Texto("VEN_INFADICIONAL");
-  if (ValorConfiguracao("CFG_CARPEGARINF").toUpper() == u"S" && !EstaVazio(informacao)) {
-    c.Linha((ValorConfiguracao("CFG_CARINFLEGENDA") + ' ' + informacao).left(kLargura));
+  if (Ajuste(a, "CFG_CARPEGARINF").toUpper() == u"S" && !EstaVazio(informacao)) {
+    c.Linha((Ajuste(a, "CFG_CARINFLEGENDA") + ' ' + informacao).left(kLargura));
   }
   c.Negrito(DescricaoTipoVendaProducao(4, ItemImpressao(QStringLiteral("VIT_TIPOVENDASITE")).AsInteger()) +
             ' ' + Numero("CAR_CODIGO") + " CTRL: " + Numero("VCA_CONTROLE"));
@@ -98,9 +102,17 @@ QString NomeGarcom(int GAR_CODIGO) {
 
 }  // namespace
 
+TAjustesCabecalhoProducao LerAjustesCabecalhoProducao() {
+  TAjustesCabecalhoProducao a;
+  a.Configuracoes = MD->cdsConfiguracoes;
+  a.MesArea = MD->bCFG_MESAREA;
+  a.PosicaoCliente = MD->bCFG_MESPOSICAOCLI;
+  return a;
+}
+
 void ImprimirCabecalhoProducao(const QString& sTitulo, ArquivoPorta& F, int& iLinhaAtual, const tImpressora& Imp,
                                QString& sLinhaFinal, int GAR_CODIGO, bool bSecaoGarcom, int iControleImpressao,
-                               bool bVenda, bool bTotem) {
+                               bool bVenda, bool bTotem, const TAjustesCabecalhoProducao& Ajustes) {
   Cabecalho c(F, iLinhaAtual, Imp);
   c.NaLinhaAtual(Imp.AExpandido);
   const int tipo = ItemImpressao(QStringLiteral("Tipo")).AsInteger();
@@ -116,25 +128,25 @@ void ImprimirCabecalhoProducao(const QString& sTitulo, ArquivoPorta& F, int& iLi
     }
     sLinhaFinal.clear();
     if (tipo == 1) {
-      IdentificarBalcao(c, sLinhaFinal, iControleImpressao, bVenda);
+      IdentificarBalcao(c, sLinhaFinal, iControleImpressao, bVenda, Ajustes);
     } else if (tipo == 3) {
-      IdentificarMesa(c);
+      IdentificarMesa(c, Ajustes);
     } else if (tipo == 4) {
-      IdentificarCartao(c);
+      IdentificarCartao(c, Ajustes);
     }
-    const QDateTime agora = QDateTime::currentDateTime();
+    const QDateTime agora = AgoraImpressao();
     c.Linha("DT: " + FormatarDataHora(ConfiguracaoRegional().FormatoDataCurta, agora) + " HR: " +
             FormatarDataHora(ConfiguracaoRegional().FormatoHoraLonga, agora).left(5));
   }
   if (GAR_CODIGO > 0) c.Linha(("GAR: " + NomeGarcom(GAR_CODIGO)).left(kLargura));
-  c.Linha(tipo == 3 && MD->bCFG_MESPOSICAOCLI ? QStringLiteral("PO QT PRODUTO") : QStringLiteral("QTD PRODUTO"));
+  c.Linha(tipo == 3 && Ajustes.PosicaoCliente ? QStringLiteral("PO QT PRODUTO") : QStringLiteral("QTD PRODUTO"));
   c.Tracos();
   try {
-    GravarLog("CFG_BALVIAGEM = " + ValorConfiguracao("CFG_BALVIAGEM") + " | Viagem = " + Texto("VBA_VIAGEM"));
+    GravarLog("CFG_BALVIAGEM = " + Ajuste(Ajustes, "CFG_BALVIAGEM") + " | Viagem = " + Texto("VBA_VIAGEM"));
   } catch (...) {
     // The take-away log line never stops the header.
   }
-  if (ValorConfiguracao("CFG_BALVIAGEM").toUpper() == u"S" && Texto("VBA_VIAGEM") == u"V") {
+  if (Ajuste(Ajustes, "CFG_BALVIAGEM").toUpper() == u"S" && Texto("VBA_VIAGEM") == u"V") {
     c.Linha(QStringLiteral("* * *  V I A G E M  * * * "));
     c.Tracos();
   }

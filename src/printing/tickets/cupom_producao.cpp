@@ -72,7 +72,7 @@ void TCupomProducao::FinalizarCupomProducao() {
   if (termica) {
     AvancarBobinaTermica(porta_, linhaAtual_, imp.AjusteBobina);
   } else if (ajustes_.RodapeLoja) {
-    ImprimirCabecalhoLoja(porta_, linhaAtual_, imp, ajustes_.DadosLoja);
+    ImprimirCabecalhoLoja(porta_, linhaAtual_, imp, ajustes_.Loja);
   } else {
     ImprimirLinha(linhaAtual_ + imp.AjusteBobina, 0, linhaAtual_, porta_, QStringLiteral(" "));
   }
@@ -91,11 +91,12 @@ ResultadoTicketProducao TCupomProducao::Imprimir(const std::vector<TLinhaGrupoPr
   TAjustesLinhasProducao ajustesLinhas;
   ajustesLinhas.Prefixo = impressora_.Prefixo;
   ajustesLinhas.Expandido = !impressora_.Imp.AExpandido.isEmpty();
-  ajustesLinhas.PosicaoCliente = ajustes_.PosicaoCliente;
+  ajustesLinhas.PosicaoCliente = ajustes_.Cabecalho.PosicaoCliente;
   ajustesLinhas.ImprimirQuantidade = ajustes_.ImprimirQuantidade;
   ajustesLinhas.Agrupar = ajustes_.Agrupar;
   ajustesLinhas.Espera = ajustes_.Espera;
   ajustesLinhas.PorItem = impressora_.PorItem;
+  ajustesLinhas.MascaraQtde = ajustes_.MascaraQtde;
   TLinhasItemProducao linhasItem(ajustesLinhas, etapas_.DescricaoComposicao);
 
   QSet<int> principais;
@@ -116,13 +117,13 @@ ResultadoTicketProducao TCupomProducao::Imprimir(const std::vector<TLinhaGrupoPr
     try {
       int garcom = Linhas[atual].GAR_CODIGO;
       etapas_.Cabecalho(impressora_.Titulo, porta_, linhaAtual_, impressora_.Imp, fechamento_, garcom, false,
-                        ControleImpressao, Venda, Totem);
+                        ControleImpressao, Venda, Totem, ajustes_.Cabecalho);
       for (;;) {
         const TLinhaGrupoProducao& r = Linhas[atual];
         if (r.GAR_CODIGO != garcom) {
           garcom = r.GAR_CODIGO;
           etapas_.Cabecalho(impressora_.Titulo, porta_, linhaAtual_, impressora_.Imp, fechamento_, garcom, true,
-                            ControleImpressao, Venda, Totem);
+                            ControleImpressao, Venda, Totem, ajustes_.Cabecalho);
         }
         for (const QString& texto :
              linhasItem.Compor(r, atual == 0, marcaDesmembrar_, etapas_.Observacoes(r.VIT_NUMLANCTO)))

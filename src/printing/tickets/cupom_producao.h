@@ -9,16 +9,19 @@
 #include <functional>
 #include <vector>
 
+#include "data/funcoes/funcoes_texto.h"
 #include "platform/arquivo_porta.h"
+#include "printing/impressoras/cabecalho_rodape.h"
+#include "printing/tickets/cabecalho_producao.h"
 #include "printing/tickets/impressora_departamento.h"
 #include "printing/tickets/linha_grupo_producao.h"
 #include "printing/tickets/linhas_item_producao.h"
 
 // The ticket header: title, port, current line, printer, closing line (out), waiter, waiter section,
-// print control number, sale flag, kiosk mark.
+// print control number, sale flag, kiosk mark, the header's settings.
 using CabecalhoProducao = std::function<void(const QString& Titulo, ArquivoPorta& F, int& Linha, const tImpressora& Imp,
                                              QString& Fechamento, int Garcom, bool SecaoGarcom, int ControleImpressao,
-                                             bool Venda, bool Totem)>;
+                                             bool Venda, bool Totem, const TAjustesCabecalhoProducao& Ajustes)>;
 
 // What the tickets of one department slot came to.
 struct ResultadoTicketProducao {
@@ -27,15 +30,18 @@ struct ResultadoTicketProducao {
   QSet<int> ItensMarcados;       // the items the printed single ticket marked printed in the database
 };
 
+// The ticket's settings, all read before its port is opened: a configuration refresh while the
+// ticket waits on its printer changes none of its lines.
 struct TAjustesCupomProducao {
   bool Espera = false;            // CFG_ENVIITEMESPEPROD "S"
   bool LinhaComposicao = false;   // CFG_COMPIMPRLINHAPRODUCAO "S": dashes between compositions and plain items
   bool LinhaCombinacao = false;   // bCFG_COMBIMPLINHADPI: a dash line, not a blank one, around combinations
   bool RodapeLoja = false;        // sCFG_RODAPEPRODUCAO "S": a non-thermal printer ends with the store header
-  bool DadosLoja = false;         // CFG_CABIMPRIMIRDADOSLOJA on: that store header holds the store's data
-  bool PosicaoCliente = false;    // bCFG_MESPOSICAOCLI
+  TDadosLoja Loja;                // what that store header prints
   bool ImprimirQuantidade = false;  // gb_CFGVOIMPRIMIRQTDEPRODUCAO
   bool Agrupar = false;           // bCFG_AGRUPARPRODUTODEPTO
+  QString MascaraQtde = MascaraQuantidade();  // the quantity mask of fractional quantities, read with the rest
+  TAjustesCabecalhoProducao Cabecalho;  // the header's settings (bCFG_MESPOSICAOCLI for the lines too)
 };
 
 class TCupomProducao {

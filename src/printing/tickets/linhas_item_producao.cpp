@@ -119,7 +119,7 @@ QStringList TLinhasItemProducao::Compor(const TLinhaGrupoProducao& r, bool Prime
       if (!mostrar)
         t = QString(modoPosicao ? 6 : 4, u' ') + t;
       else if (fracionaria)
-        t = FormatarNumero(MascaraQuantidade(), r.VIT_QTDE) + u' ' + t;
+        t = FormatarNumero(ajustes_.MascaraQtde, r.VIT_QTDE) + u' ' + t;
       else
         t = ColunaQuantidade(TextoQuantidade(r.VIT_QTDE), modoPosicao) + u' ' + t;
     }

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "data/funcoes/funcoes_texto.h"
 #include "printing/tickets/linha_grupo_producao.h"
 
 struct TAjustesLinhasProducao {
@@ -17,6 +18,7 @@ struct TAjustesLinhasProducao {
   bool Agrupar = false;              // bCFG_AGRUPARPRODUTODEPTO
   bool Espera = false;               // waiting mode (CFG_ENVIITEMESPEPROD): the PRODUCAO and ESPERA blocks
   bool PorItem = false;              // the department prints one ticket per item
+  QString MascaraQtde = MascaraQuantidade();  // the quantity mask of a fractional quantity
 };
 
 class TLinhasItemProducao {

@@ -24,9 +24,9 @@ TAjustesCupomProducao LerAjustesCupomProducao() {
   a.LinhaComposicao = ValorConfiguracao("CFG_COMPIMPRLINHAPRODUCAO") == u"S";
   a.LinhaCombinacao = MD->bCFG_COMBIMPLINHADPI;
   a.RodapeLoja = MD->sCFG_RODAPEPRODUCAO == u"S";
-  a.PosicaoCliente = MD->bCFG_MESPOSICAOCLI;
   a.ImprimirQuantidade = MD->gb_CFGVOIMPRIMIRQTDEPRODUCAO;
   a.Agrupar = MD->bCFG_AGRUPARPRODUTODEPTO;
+  a.Cabecalho = LerAjustesCabecalhoProducao();
   return a;
 }
 
@@ -52,9 +52,9 @@ ResultadoTicketProducao ImprimirTicketDepartamento(const QString& Departamento,
   }
 
   TAjustesCupomProducao ajustes = Ajustes;
-  // The store header that ends a ticket on a printer that is not thermal reads its setting now, so
-  // that a missing setting fails the slot before the port is opened, not in the middle of a ticket.
-  if (ajustes.RodapeLoja && impressora.Imp.Termica != u"S") ajustes.DadosLoja = DadosDaLojaLigados();
+  // The store header that ends a ticket on a printer that is not thermal is read now, so that a
+  // missing setting fails the slot before the port is opened, not in the middle of a ticket.
+  if (ajustes.RodapeLoja && impressora.Imp.Termica != u"S") ajustes.Loja = LerDadosLoja();
 
   TCupomProducao cupom(impressora, ajustes, {Etapas.Cabecalho, Etapas.DescricaoComposicao, Etapas.Observacoes});
   ResultadoTicketProducao resultado = cupom.Imprimir(Linhas, ControleImpressao, Venda, NomeTipoVenda == kNomeTotem);

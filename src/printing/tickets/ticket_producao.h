@@ -19,7 +19,8 @@ struct TEtapasTicketProducao {
 };
 
 // The ticket's settings: the configuration cache's CFG_ENVIITEMESPEPROD and CFG_COMPIMPRLINHAPRODUCAO
-// (raises the cache's error when one is missing) and the data module's fields.
+// (raises the cache's error when one is missing), the data module's fields, the quantity mask and the
+// header's settings; read before the ticket's port is opened.
 TAjustesCupomProducao LerAjustesCupomProducao();
 
 // The ticket of the department Departamento for its rows Linhas, in printing order. Nothing happens

@@ -10,7 +10,9 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include "data/funcoes/funcoes_log.h"
 #include "platform/caminhos.h"
+#include "platform/nome_abstrato.h"
 
 namespace {
 
@@ -65,11 +67,17 @@ bool ParDoSocket(QLocalSocket* socket, ucred& par) {
          tamanho == sizeof par;
 }
 
-bool ParDoMesmoUsuario(QLocalSocket* socket, pid_t* pid = nullptr) {
+bool ParDoMesmoUsuario(QLocalSocket* socket) {
   ucred par{};
-  if (!ParDoSocket(socket, par) || par.uid != ::getuid()) return false;
-  if (pid) *pid = par.pid;
-  return true;
+  return ParDoSocket(socket, par) && par.uid == ::getuid();
+}
+
+// The one line a start writes when the name is held by a process of another user.
+void RegistrarNomeDeOutroUsuario(const QString& nome, uid_t usuario) {
+  GravarLog(QStringLiteral("MutexControl - o canal de cópia única %1 está ocupado por um programa de outro usuário "
+                           "(uid %2); o programa segue sem essa proteção.")
+                .arg(nome)
+                .arg(usuario));
 }
 
 }  // namespace
@@ -102,9 +110,14 @@ bool ControleInstancia::RespostaValida() const { return ProcessoVivo(respondeu_)
 void ControleInstancia::VerificarInstanciaUnica() {
   // Taking the name is the test: only one listener can hold it. A holder that is gone between the
   // two steps leaves the name free for a second try.
-  for (int tentativa = 0; tentativa < 2; ++tentativa) {
+  for (int tentativa = 0; tentativa < kTentativasInstancia; ++tentativa) {
     if (CriarMutexInstancia() || AvisarInstanciaAnterior()) return;
   }
+  // Neither taken nor reached: the program goes on without this guard. A holder that takes no link
+  // (its queue of waiting links full) costs the two tries, at every start: the log says whose it is
+  // when another user's.
+  const std::optional<uid_t> usuario = UsuarioQueEscuta(nome_);
+  if (usuario && *usuario != ::getuid()) RegistrarNomeDeOutroUsuario(nome_, *usuario);
 }
 
 bool ControleInstancia::CriarMutexInstancia() {
@@ -122,19 +135,23 @@ bool ControleInstancia::AvisarInstanciaAnterior() {
   auto* socket = new QLocalSocket(this);
   socket->setSocketOptions(QLocalSocket::AbstractNamespaceOption);
   socket->connectToServer(nome_);
-  if (!socket->waitForConnected(1000)) {
+  if (!socket->waitForConnected(static_cast<int>(kPrazoConexaoInstancia.count()))) {
     socket->deleteLater();
     return false;
   }
   aguardandoResposta_ = true;
-  if (!ParDoMesmoUsuario(socket, &pidAnterior_)) {
+  ucred par{};
+  const bool conhecido = ParDoSocket(socket, par);
+  if (!conhecido || par.uid != ::getuid()) {
     // The name is held by a process of another user: nothing is said to it, nothing it says
     // counts, and this copy goes on as the only one.
+    if (conhecido) RegistrarNomeDeOutroUsuario(nome_, par.uid);
     socket->abort();
     socket->deleteLater();
     DesistirDaResposta();
     return true;
   }
+  pidAnterior_ = par.pid;
   anterior_ = socket;
   socket->setReadBufferSize(kLinhaInstanciaMaxima);
   connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReceberResposta(socket); });

@@ -16,7 +16,9 @@
 // that is longer or not of its form ends the link. The running copy keeps at most
 // kConexoesInstanciaMaximas links at once. A new copy that gets no such answer within its time
 // (from a process of another user, a malformed one, or none) goes on as the only one, and an answer
-// that comes later is ignored.
+// that comes later is ignored. A copy that can neither take the name nor reach its holder goes on
+// without this guard. A start that finds the name held by a process of another user writes one line
+// of the main log that says so.
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -32,6 +34,10 @@ class QLocalSocket;
 constexpr int kLinhaInstanciaMaxima = 32;      // bytes of a message line, its end included
 constexpr int kConexoesInstanciaMaximas = 16;  // links the running copy keeps at once
 constexpr std::chrono::milliseconds kPrazoRespostaInstancia{5000};
+// A start tries twice to take the name or reach its holder, each connection waiting this long: a
+// holder that takes no link costs a start no more than the two waits.
+constexpr int kTentativasInstancia = 2;
+constexpr std::chrono::milliseconds kPrazoConexaoInstancia{1000};
 
 // "GerenciadorQuorinImpressao" with the user's id and a digest of the Windows root (QUORIN_ROOT),
 // under which the copies of one user on one installation meet.

@@ -66,7 +66,11 @@ TEST_F(Configuracao, LayoutTestCountsTheRowsOfTheStore) {
 }
 
 TEST_F(Configuracao, LoadFillsTheFieldsStoreAndCurrenciesFromTheCache) {
+  md->iCAI_ABERTURA = 7;
+  md->sFUN_NOME = "ANA";
   md->CarregarConfiguracoes();
+  EXPECT_EQ(md->iCAI_ABERTURA, 0);
+  EXPECT_EQ(md->sFUN_NOME, "");
   EXPECT_TRUE(dialogos.Mostrados().empty());
   EXPECT_TRUE(md->cdsConfiguracoes.Active());
   EXPECT_EQ(md->iPDV_CODIGO, 3);
@@ -231,6 +235,7 @@ TEST_F(Configuracao, RefreshLogsFailingRowsAndUpdatesTheOthers) {
   ExecutarNoOutro("UPDATE CONFIGGERAL SET CFG_ATIVO = 'N', CFG_VALOR = 'MUDOU' WHERE CFG_HABILITACAO = 'CFG_M2RODCUP'");
   ExecutarNoOutro("UPDATE CADLOJA SET LOJ_RAZAOSOCIAL = 'OUTRO NOME'");
   md->iCAI_ABERTURA = 5;
+  md->sFUN_NOME = "ANA";
 
   md->AtualizarConfigGeral();
 
@@ -241,7 +246,8 @@ TEST_F(Configuracao, RefreshLogsFailingRowsAndUpdatesTheOthers) {
   EXPECT_FALSE(md->gb_TrabalhaComTotem);  // read at start only
   EXPECT_EQ(md->sCFG_M2RODCUP, "VOLTE SEMPRE!");  // a deactivated key keeps its value
   EXPECT_EQ(md->sLOJ_RAZAOSOCIAL, "OUTRO NOME");
-  EXPECT_EQ(md->iCAI_ABERTURA, 0);
+  EXPECT_EQ(md->iCAI_ABERTURA, 5) << "what a request loaded is kept";
+  EXPECT_EQ(md->sFUN_NOME, "ANA");
   EXPECT_EQ(janela.Pdv(), 3);
   const QString log = MainLog();
   EXPECT_TRUE(log.contains("AtualizacaoConfigGeralCFG_QTDECASASDEC | abc | 'abc' is not a valid integer value")) << log.toStdString();

@@ -115,13 +115,14 @@ TEST_F(PrinterLookup, MissingSettingRaisesTheCachesError) {
 // Header and footer, byte for byte, on a file port.
 class ReceiptFrame : public PrinterLookup {
  protected:
-  // The store data as the setting holds it.
-  QByteArray Imprimir(void (*rotina)(ArquivoPorta&, int&, const tImpressora&, bool), const tImpressora& imp) {
+  // The store data as the data module holds it.
+  QByteArray Imprimir(void (*rotina)(ArquivoPorta&, int&, const tImpressora&, const TDadosLoja&),
+                      const tImpressora& imp) {
     const QString caminho = pasta.filePath("porta.txt");
     ArquivoPorta f;
     f.Abrir(caminho);
     int linha = 0;
-    rotina(f, linha, imp, DadosDaLojaLigados());
+    rotina(f, linha, imp, LerDadosLoja());
     f.Fechar();
     QFile lido(caminho);
     EXPECT_TRUE(lido.open(QIODevice::ReadOnly));

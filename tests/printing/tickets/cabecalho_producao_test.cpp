@@ -76,7 +76,8 @@ class CabecalhoDaProducao : public MDGlobalTeste {
     f.Abrir(caminho);
     int linha = 0;
     const QString antes = Data();
-    ImprimirCabecalhoProducao(titulo, f, linha, imp, linhaFinal, garcom, secaoGarcom, controle, venda, totem);
+    ImprimirCabecalhoProducao(titulo, f, linha, imp, linhaFinal, garcom, secaoGarcom, controle, venda, totem,
+                              LerAjustesCabecalhoProducao());
     const QString depois = Data();
     f.Fechar();
     QStringList linhas = DeAnsi(LerArquivo(caminho)).split("\r\n");

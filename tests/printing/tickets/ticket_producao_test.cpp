@@ -87,7 +87,8 @@ class TicketProducao : public MDGlobalTeste {
     Executar("update RELIMPRPDV set IMP_PORTA = '" + porta + "' where IMP_CODIGO = 1");
     Executar("update RELIMPRPDV set IMP_PORTA = '" + portaMestra + "' where IMP_CODIGO = 9");
     etapas.Cabecalho = [this](const QString& titulo, ArquivoPorta& F, int& linha, const tImpressora& imp,
-                              QString& fechamento, int garcom, bool secao, int controle, bool, bool totem) {
+                              QString& fechamento, int garcom, bool secao, int controle, bool, bool totem,
+                              const TAjustesCabecalhoProducao&) {
       ImprimirLinha(linha, 0, linha, F, imp.AExpandido);
       const QString prefixo = imp.ExpandLinha == u"S" ? imp.AExpandido : QString();
       ImprimirLinha(linha + 1, 0, linha, F,

@@ -2,11 +2,6 @@
 // program's own print road to the printers' ports and back to the folder.
 #include "service/impressao/estrada_impressao.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
@@ -21,7 +16,9 @@
 #include "service/travamento/thread_travamento.h"
 #include "service/travamento_teste.h"
 #include "support/conferencia_teste.h"
+#include "support/instalacao_demo_teste.h"
 #include "support/md_global_teste.h"
+#include "support/porta_cheia_teste.h"
 
 namespace {
 
@@ -143,23 +140,15 @@ TEST_F(PedidosDaPasta, APreBillWhosePortNeverOpensIsKeptAsErrWithItsEP999Lines) 
 // The demo installation's sales from the request folder: production-screen rows, tickets on the
 // department printers' ports (files of the installation's C:\QuorinWin\Impressoras\), items marked
 // printed, the request deleted and its trace list saved.
-class RoteiroDemo : public MDGlobalTeste {
+class RoteiroDemo : public InstalacaoDemoTeste {
  protected:
-  QStringList ScriptsExtras() const override { return {banco_teste::DadosDemo()}; }
   void SetUp() override {
-    QDir().mkpath(raiz.Raiz() + "/c/QuorinWin/Impressoras");
-    GravarArquivo(raiz.Raiz() + "/c/QuorinWin/PDVQuorin/PDVQuorin.INI", "[Configuracoes]\r\nNumPDV=1\r\n");
-    MDGlobalTeste::SetUp();
-    DefinirEsperaImpressao(&conferencia_teste::SemEspera);
-    md->iLOJ_CODIGO = 1;
-    md->CriarTabelasMemoria();
-    md->CarregarConfiguracoes();
+    InstalacaoDemoTeste::SetUp();
     roteiro = std::make_unique<RoteiroEmExecucao>(*md, janela);
   }
   void TearDown() override {
     roteiro.reset();
-    DefinirEsperaImpressao(nullptr);
-    MDGlobalTeste::TearDown();
+    InstalacaoDemoTeste::TearDown();
   }
   void Soltar(const QString& nome, const QByteArray& conteudo) { roteiro->Soltar(nome, conteudo); }
   bool Rastreado(const QString& nome) const { return roteiro->Rastreado(nome); }
@@ -168,9 +157,6 @@ class RoteiroDemo : public MDGlobalTeste {
     return LerArquivo(CaminhoLocal("C:\\QuorinWin\\Impressoras\\" + impressora + ".txt"));
   }
 
-  PastaDeTeste raiz;
-  JanelaGravada janela;
-  DialogosGravados dialogos;
   std::unique_ptr<RoteiroEmExecucao> roteiro;
 };
 
@@ -305,67 +291,6 @@ TEST_F(RoteiroDemo, ALockRequestIsAnsweredWhileAPrintersPortIsBetweenItsTries) {
     ExecutarNoOutro(PortaDaImpressora(c.impressora, PortaDemo(c.impressora)));
   }
 }
-
-// A printer port that is a pipe already full: a document written to it waits in its write until
-// the printer (the test) reads.
-class PortaCheia {
- public:
-  explicit PortaCheia(const QString& caminho) : caminho_(caminho.toLocal8Bit()) {
-    ::unlink(caminho_.constData());
-    if (::mkfifo(caminho_.constData(), 0600) != 0) return;
-    leitura_ = ::open(caminho_.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    const int escrita = ::open(caminho_.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    const QByteArray bloco(4096, 'x');
-    ssize_t n;
-    while (escrita >= 0 && (n = ::write(escrita, bloco.constData(), static_cast<size_t>(bloco.size()))) > 0) enchimento_ += n;
-    if (escrita >= 0) ::close(escrita);
-  }
-  ~PortaCheia() {
-    if (leitura_ >= 0) ::close(leitura_);
-    ::unlink(caminho_.constData());
-  }
-  // Full, and without a writer: the pipe reports its hang-up until the print road opens it.
-  bool Pronta() const {
-    pollfd p{leitura_, POLLIN, 0};
-    return leitura_ >= 0 && enchimento_ > 0 && ::poll(&p, 1, 0) == 1 && (p.revents & POLLHUP) != 0;
-  }
-
-  // Waits up to 30 s until some writer has the pipe open (it no longer reports a hang-up).
-  bool Aberta() const {
-    QElapsedTimer relogio;
-    relogio.start();
-    while (relogio.elapsed() < 30000) {
-      pollfd p{leitura_, POLLIN, 0};
-      if (::poll(&p, 1, 0) == 1 && (p.revents & POLLHUP) == 0) return true;
-      QThread::msleep(10);
-    }
-    return false;
-  }
-
-  // Reads everything until the writer closes (up to 30 s); the bytes after the filling.
-  QByteArray LerAteFechar() {
-    QByteArray tudo;
-    QElapsedTimer relogio;
-    relogio.start();
-    char bloco[4096];
-    while (relogio.elapsed() < 30000) {
-      const ssize_t n = ::read(leitura_, bloco, sizeof bloco);
-      if (n > 0) {
-        tudo.append(bloco, n);
-      } else if (n == 0) {
-        break;
-      } else {
-        QThread::msleep(5);
-      }
-    }
-    return tudo.mid(enchimento_);
-  }
-
- private:
-  QByteArray caminho_;
-  int leitura_ = -1;
-  qsizetype enchimento_ = 0;
-};
 
 // A printer that takes no bytes holds neither the handhelds nor the print road: the lock thread
 // answers a lock request while a document waits in its write, and the document is printed whole

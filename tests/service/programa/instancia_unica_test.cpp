@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -15,7 +16,10 @@
 #include <atomic>
 #include <memory>
 
+#include "data/funcoes/funcoes_log.h"
+#include "platform/win1252.h"
 #include "support/aplicacao_qt.h"
+#include "support/arquivos_teste.h"
 #include "support/outro_processo.h"
 
 namespace {
@@ -247,6 +251,47 @@ TEST_F(InstanciaUnicaTeste, TheRunningCopyBoundsTheLinesAndTheLinksOfItsPeers) {
   }
   EXPECT_TRUE(resposta.startsWith("resposta 2 ")) << resposta.toStdString();
   EXPECT_EQ(primeira.ProximaLinha(), "atendida normal");
+}
+
+// A program of another user that holds the name makes a start go on without this guard: at once
+// when it takes the link, after the two connection tries when it takes none. Either way the main
+// log says once that the name is another user's; a holder of this user's own is not named there.
+TEST_F(InstanciaUnicaTeste, ANameHeldByAnotherUsersProgramIsNamedOnceInTheMainLog) {
+  if (!PodeSerOutroUsuario()) GTEST_SKIP() << kSemOutroUsuario;
+  struct Caso {
+    const char* modo;
+    const char* inicio;
+    bool outroUsuario;
+    int linhas;
+  };
+  const Caso casos[] = {
+      {"escutar", "escutando", true, 1},
+      {"ocupar", "ocupando", true, 1},
+      {"ocupar", "ocupando", false, 0},
+  };
+  PastaDeTeste pasta;
+  DefinirPastaLog(pasta.Caminho("Log/"));
+  const QString log = pasta.Caminho("Log/GerenciadorQuorinMobile.LOG");
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(std::string(caso.modo) + (caso.outroUsuario ? ", another user" : ", this user"));
+    const QString nomeCaso = NomeDoTeste();
+    Par dono(nomeCaso, caso.modo, {}, caso.outroUsuario);
+    ASSERT_EQ(dono.Inicio(), caso.inicio);
+    QFile::remove(log);
+    {
+      ControleInstancia nova(nomeCaso);
+      EXPECT_FALSE(nova.Primeira());
+    }
+    const QStringList linhas = DeAnsi(LerArquivo(log)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    EXPECT_EQ(linhas.size(), caso.linhas) << linhas.join(" | ").toStdString();
+    for (const QString& linha : linhas) {
+      EXPECT_TRUE(linha.endsWith(QStringLiteral("MutexControl - o canal de cópia única %1 está ocupado por um programa "
+                                                "de outro usuário (uid 65534); o programa segue sem essa proteção.")
+                                     .arg(nomeCaso)))
+          << linha.toStdString();
+    }
+  }
+  DefinirPastaLog(QString());
 }
 
 TEST_F(InstanciaUnicaTeste, InProcessTheFirstHoldsTheNameUntilItGoes) {

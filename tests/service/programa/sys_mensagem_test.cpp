@@ -6,7 +6,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "data/funcoes/funcoes_log.h"
 #include "data/modulo/md.h"
+#include "platform/win1252.h"
 #include "service/programa/sys_mensagem.h"
 #include "support/aplicacao_qt.h"
 #include "support/atualizacao_teste.h"
@@ -78,6 +80,33 @@ TEST_P(AtualizacaoNaTela, MessageShowsAndTheProgramEndsWithoutAKey) {
 
 INSTANTIATE_TEST_SUITE_P(Marcadores, AtualizacaoNaTela, ::testing::ValuesIn(kAtualizacoesEmCurso),
                          NomeAtualizacao);
+
+// Where no one sees the screen, the window is never shown: the message goes to the main log under
+// the window's heading, its line breaks as blanks, and the program ends at once.
+TEST(AtualizacaoSemTela, TheMessageIsLoggedAndTheProgramEndsAtOnce) {
+  AplicacaoQt();
+  QTemporaryDir pasta;
+  DefinirPastaLog(pasta.filePath("Log/"));
+  MensagemSistemaQt face(true);
+  TMD md;
+  md.sPathExecApli = pasta.path() + "/";
+  md.iPDV_CODIGO = 5;
+  int encerramentos = 0;
+  md.EncerrarPrograma = [&] { ++encerramentos; };
+  const CasoAtualizacao& caso = kAtualizacoesEmCurso[0];
+  auto outro = ShellSegurando(QString(caso.comando).arg(pasta.filePath(caso.marcador)));
+  ASSERT_EQ(outro->PrimeiraLinha(), "pronto");
+
+  EXPECT_FALSE(md.VerificaAtivoQuorinUpdate());
+
+  EXPECT_EQ(encerramentos, 1);
+  EXPECT_EQ(frmSYSMensagem, nullptr);
+  QFile log(pasta.filePath("Log/GerenciadorQuorinMobile.LOG"));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QString linha = "QuorinUpdate - Atualização Automática: " + MensagemAtualizacao(caso.onde).replace("\r\r", " ");
+  EXPECT_TRUE(DeAnsi(log.readAll()).contains(" " + linha + "\r\n")) << linha.toStdString();
+  DefinirPastaLog(QString());
+}
 
 TEST(JanelaMensagem, ButtonsKeysAndTimers) {
   AplicacaoQt();
