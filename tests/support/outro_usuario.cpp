@@ -58,7 +58,8 @@ QString SemOutroUsuario() {
     return QStringLiteral("a process of another user can only be started as root, with setpriv");
   const QString fechada = PastaFechada(QDir::tempPath());
   if (!fechada.isEmpty()) {
-    return QStringLiteral("other users cannot enter %1, where the test keeps what they run (TMPDIR names another folder)")
+    return QStringLiteral("other users cannot enter %1, where the test keeps what they run (TMPDIR may name a "
+                          "folder they can enter)")
         .arg(fechada);
   }
   return QString();
