@@ -10,7 +10,7 @@
 // request from its create to the moment the share no longer shows it. Skipped, with the reason, where
 // no such server can run.
 //   QUORIN_FB_SERVER, QUORIN_DB_PASSWORD, QUORIN_TEST_DATA as for the tests.
-//   bench_chegada [rounds]   (100 by default)
+//   bench_chegada [rounds [program]]   (100 rounds by default; the program of this build unless given)
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -102,7 +102,8 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const int rodadas = argc > 1 ? std::atoi(argv[1]) : 100;
   ProgramaInstalado programa;
-  if (!programa.Montar({ProgramaInstalado::Mesas(101, 1)}) || !programa.Iniciar()) return 1;
+  const QString executavel = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(QUORIN_EXECUTABLE);
+  if (!programa.Montar({ProgramaInstalado::Mesas(101, 1)}, executavel) || !programa.Iniciar()) return 1;
   const QString pasta = programa.Requisicoes();
   ImprimirMaquina();
 

@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include "support/arquivos_teste.h"
 #include "support/outro_processo.h"
+#include "support/outro_usuario.h"
 
 namespace {
 
@@ -79,8 +79,7 @@ class EscritorDeOutroUsuario : public ::testing::TestWithParam<CasoOutroUsuario>
   static constexpr int kServico = 40002;
 
   void SetUp() override {
-    if (::geteuid() != 0 || QStandardPaths::findExecutable("setpriv").isEmpty())
-      GTEST_SKIP() << "this machine cannot run processes as other users";
+    if (const QString falta = SemOutroUsuario(); !falta.isEmpty()) GTEST_SKIP() << falta.toStdString();
     ASSERT_EQ(::chmod(QFile::encodeName(pasta.Caminho()).constData(), 0777), 0);
     GravarArquivo(arquivo, "1 05 ");
     ASSERT_EQ(::chown(QFile::encodeName(arquivo).constData(), kEscritor, kEscritor), 0);
@@ -99,6 +98,7 @@ class EscritorDeOutroUsuario : public ::testing::TestWithParam<CasoOutroUsuario>
 
   PastaDeTeste pasta;
   QString arquivo = pasta.Caminho("PEDIDO.LCK");
+  ProgramaDeOutroUsuario auxiliar{QUORIN_AUXILIAR};
 };
 
 TEST_P(EscritorDeOutroUsuario, RequestIsInUseWhileItsWriterMayStillWrite) {
@@ -107,8 +107,10 @@ TEST_P(EscritorDeOutroUsuario, RequestIsInUseWhileItsWriterMayStillWrite) {
       "setpriv", Como(kEscritor, false) << "/bin/sh" << "-c"
                                         << "exec 3>>'" + arquivo + "'; echo pronto; while read l; do printf %s \"$l\" >&3; done");
   ASSERT_EQ(escritor->PrimeiraLinha(), "pronto");
-  OutroProcesso servico("setpriv", Como(caso.mesmoUsuario ? kEscritor : kServico, caso.capacidade)
-                                       << QUORIN_AUXILIAR << "emuso" << arquivo);
+  OutroProcesso servico("setpriv",
+                        Como(caso.mesmoUsuario ? kEscritor : kServico, caso.capacidade)
+                            << auxiliar.Caminho() << "emuso" << arquivo,
+                        auxiliar.Ambiente());
   ASSERT_EQ(servico.PrimeiraLinha(), "pronto");
   EXPECT_EQ(Olhar(servico), caso.olhares[0]) << "first look";
   escritor->Escrever("0000000012 1 003\n");

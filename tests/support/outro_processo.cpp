@@ -19,7 +19,8 @@ int Restante(Relogio::time_point prazo) {
 
 }  // namespace
 
-OutroProcesso::OutroProcesso(const QString& programa, const QStringList& argumentos) {
+OutroProcesso::OutroProcesso(const QString& programa, const QStringList& argumentos,
+                             const std::optional<QList<QByteArray>>& ambiente) {
   // Its input is a socket so that writing to it after it ended fails (MSG_NOSIGNAL) rather than
   // raising SIGPIPE in the test.
   int entrada[2], saida[2];
@@ -30,6 +31,7 @@ OutroProcesso::OutroProcesso(const QString& programa, const QStringList& argumen
     return;
   }
   LigacoesProcessoTeste ligacoes;
+  ligacoes.ambiente = ambiente;
   ligacoes.entrada = entrada[1];
   ligacoes.saida = saida[1];
   const bool iniciou = processo_.Iniciar(programa, argumentos, ligacoes);

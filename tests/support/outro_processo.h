@@ -3,16 +3,20 @@
 // the constructor waits for the first line it prints; the destructor closes its standard input,
 // gives it a moment to end and kills it otherwise.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 #include "support/processo_teste.h"
 
 class OutroProcesso {
  public:
-  OutroProcesso(const QString& programa, const QStringList& argumentos);
+  // `ambiente`: its "NAME=value" entries; none: the test's own.
+  OutroProcesso(const QString& programa, const QStringList& argumentos,
+                const std::optional<QList<QByteArray>>& ambiente = std::nullopt);
   ~OutroProcesso();
   OutroProcesso(const OutroProcesso&) = delete;
   OutroProcesso& operator=(const OutroProcesso&) = delete;

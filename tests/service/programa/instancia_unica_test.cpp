@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 
 #include <unistd.h>
 
@@ -21,18 +20,21 @@
 #include "support/aplicacao_qt.h"
 #include "support/arquivos_teste.h"
 #include "support/outro_processo.h"
+#include "support/outro_usuario.h"
 
 namespace {
 
 // A helper program in a process of its own, under a name of this test, so that no running program
-// of the machine takes part; run as the user nobody (through setpriv), it stands for another user
-// of the machine. Its report lines are read as they come.
+// of the machine takes part; run as the user nobody (through setpriv, a copy that user can reach),
+// it stands for another user of the machine. Its report lines are read as they come.
 class Relator {
  public:
   Relator(const char* programa, const QStringList& argumentos, bool outroUsuario = false)
-      : processo_(outroUsuario ? QStringLiteral("setpriv") : QString::fromLocal8Bit(programa),
-                  outroUsuario ? QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", programa} + argumentos
-                               : argumentos) {}
+      : copia_(outroUsuario ? std::make_unique<ProgramaDeOutroUsuario>(programa) : nullptr),
+        processo_(copia_ ? QStringLiteral("setpriv") : QString::fromLocal8Bit(programa),
+                  copia_ ? QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", copia_->Caminho()} + argumentos
+                         : argumentos,
+                  copia_ ? std::optional(copia_->Ambiente()) : std::nullopt) {}
 
   // The line it printed first.
   QString Inicio() const { return processo_.PrimeiraLinha(); }
@@ -40,6 +42,7 @@ class Relator {
   QString ProximaLinha(int milissegundos = 10000) { return processo_.ProximaLinha(milissegundos); }
 
  protected:
+  std::unique_ptr<ProgramaDeOutroUsuario> copia_;
   OutroProcesso processo_;
 };
 
@@ -62,10 +65,6 @@ class Par : public Relator {
   Par(const QString& nome, const QString& modo, const QStringList& linha = {}, bool outroUsuario = false)
       : Relator(QUORIN_PAR, QStringList{nome, modo} + linha, outroUsuario) {}
 };
-
-// Another user's process can be started only by root, through setpriv.
-bool PodeSerOutroUsuario() { return ::geteuid() == 0 && !QStandardPaths::findExecutable("setpriv").isEmpty(); }
-constexpr const char* kSemOutroUsuario = "a process of another user can only be started as root, with setpriv";
 
 QString NomeDoTeste() {
   static std::atomic<int> contador{0};
@@ -154,7 +153,7 @@ TEST_F(InstanciaUnicaTeste, TheAnswerOfACopyThatWasEndedIsIgnoredAndOneCopyKeeps
 // The name can be reached by every user of the machine: the running copy talks only to processes of
 // its own user, and closes the link of any other unread and unanswered.
 TEST_F(InstanciaUnicaTeste, TheRunningCopyNeitherAnswersNorRestoresItselfForAnotherUser) {
-  if (!PodeSerOutroUsuario()) GTEST_SKIP() << kSemOutroUsuario;
+  if (const QString falta = SemOutroUsuario(); !falta.isEmpty()) GTEST_SKIP() << falta.toStdString();
   Copia primeira(nome, {"minimizada"});
   ASSERT_EQ(primeira.Inicio(), "primeira");
   Par estranho(nome, "conectar", {}, true);
@@ -170,7 +169,7 @@ TEST_F(InstanciaUnicaTeste, TheRunningCopyNeitherAnswersNorRestoresItselfForAnot
 
 // A process of another user that took the name first cannot make a starting copy end.
 TEST_F(InstanciaUnicaTeste, ACopyIgnoresTheAnswerOfAnotherUsersProcessAndGoesOnAlone) {
-  if (!PodeSerOutroUsuario()) GTEST_SKIP() << kSemOutroUsuario;
+  if (const QString falta = SemOutroUsuario(); !falta.isEmpty()) GTEST_SKIP() << falta.toStdString();
   Par estranho(nome, "escutar", {}, true);
   ASSERT_EQ(estranho.Inicio(), "escutando");
   Copia nova(nome);
