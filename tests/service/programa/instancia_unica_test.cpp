@@ -256,7 +256,7 @@ TEST_F(InstanciaUnicaTeste, TheRunningCopyBoundsTheLinesAndTheLinksOfItsPeers) {
 // when it takes the link, after the two connection tries when it takes none. Either way the main
 // log says once that the name is another user's; a holder of this user's own is not named there.
 TEST_F(InstanciaUnicaTeste, ANameHeldByAnotherUsersProgramIsNamedOnceInTheMainLog) {
-  if (!PodeSerOutroUsuario()) GTEST_SKIP() << kSemOutroUsuario;
+  if (const QString falta = SemOutroUsuario(); !falta.isEmpty()) GTEST_SKIP() << falta.toStdString();
   struct Caso {
     const char* modo;
     const char* inicio;
