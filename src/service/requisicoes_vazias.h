@@ -2,7 +2,10 @@
 // Requests found empty. A writer may make its request in the folder before it writes it: a client
 // of the shared folder creates the file, writes its bytes and closes it, and between the creation
 // and the write the file is there, empty, and held open for writing by no one this machine can see
-// (the server may write through a handle of its own later). A request found empty is therefore not
+// (the server may write through a handle of its own later). A writer on this machine leaves such a
+// moment too: its new file is in the folder (and its notice sent) a moment before its open counts as
+// one for writing, and a thread woken by that notice may find it then, empty and held by no one, on a
+// busy machine about once in ten thousand requests. A request found empty is therefore not
 // taken as empty until it has stayed so for a while: the print intake reads it again in its own wait,
 // the lock thread leaves it in the folder and looks at it again at each pass. Both wait alike, until
 // more than 15 whole seconds of the time of day have passed since the wait began.

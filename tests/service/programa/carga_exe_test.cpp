@@ -262,6 +262,28 @@ class Carga : public ProgramaReal {
   }
 
   QStringList RestoNaPasta() const { return QDir(requisicoes).entryList(QDir::Files, QDir::Name); }
+
+  // The lock thread's category lines, from the first of a round (`desde`, as LinhasDoTravamento
+  // gave them when the round began).
+  struct LinhasDoTravamento {
+    QStringList travamento = LinhasCategoria("Travamento");
+    QStringList execucao = LinhasCategoria("Execucao");
+    QStringList Desde(const LinhasDoTravamento& desde) const {
+      return travamento.mid(desde.travamento.size()) + execucao.mid(desde.execucao.size());
+    }
+  };
+
+  // The replies still out, and the lock thread's lines of their requests since the round began: a
+  // request it read has its trace line (or its first remote-SQL line); one it deleted as an empty
+  // request has none.
+  static std::string SemResposta(const Garcons& garcons, const LinhasDoTravamento& desde = {{}, {}}) {
+    const QStringList linhas = LinhasDoTravamento().Desde(desde);
+    QStringList dos;
+    for (const QString& retorno : garcons.Pendentes())
+      dos << linhas.filter(retorno.section(u'.', 0, 0) + u'.', Qt::CaseInsensitive);
+    return ("unanswered: " + garcons.Pendentes().join(", ") + "\nthe lock thread's lines of them:\n" + dos.join(u'\n'))
+        .toStdString();
+  }
 };
 
 TEST_F(Carga, EveryLockRemoteStatementAndProbeIsAnsweredOnce) {
@@ -272,7 +294,7 @@ TEST_F(Carga, EveryLockRemoteStatementAndProbeIsAnsweredOnce) {
 
   Garcons garcons(requisicoes, kMesas, "carga");
   Trabalhar(garcons);
-  EXPECT_TRUE(garcons.Terminou()) << "unanswered: " << garcons.Pendentes().join(", ").toStdString();
+  EXPECT_TRUE(garcons.Terminou()) << SemResposta(garcons);
   EXPECT_EQ(garcons.Erros(), QStringList());
   QThread::msleep(300);  // a doubled reply would come within a pass or two
   EXPECT_EQ(RestoNaPasta(), QStringList()) << "requests left or replies doubled";
@@ -323,7 +345,7 @@ TEST_F(Carga, PrintRequestsOfEveryKindAreEachHandledOnceWhileTheLocksAreAnswered
   const QStringList impressoes = SoltarImpressoes(requisicoes, kImpressoes);
   Garcons garcons(requisicoes, kMesas, "impressoes");
   Trabalhar(garcons);
-  EXPECT_TRUE(garcons.Terminou()) << "unanswered: " << garcons.Pendentes().join(", ").toStdString();
+  EXPECT_TRUE(garcons.Terminou()) << SemResposta(garcons);
   EXPECT_EQ(garcons.Erros(), QStringList());
 
   QElapsedTimer relogio;
@@ -511,8 +533,9 @@ TEST_F(Carga, ServerGoneTakesTheRestartPathAndTheNextCopyFindsTheCommittedWork) 
   EXPECT_EQ(QDir(requisicoes).entryList({"*.LCK"}, QDir::Files), QStringList()) << "stale lock requests kept";
   for (const QString& nome : RestoNaPasta()) QFile::remove(requisicoes + nome);
   Garcons depois(requisicoes, kMesas, "depois");
+  const LinhasDoTravamento inicio;
   Trabalhar(depois);
-  EXPECT_TRUE(depois.Terminou()) << "unanswered: " << depois.Pendentes().join(", ").toStdString() << "\n"
+  EXPECT_TRUE(depois.Terminou()) << SemResposta(depois, inicio) << "\n"
                                  << "in the folder: " << RestoNaPasta().join(", ").toStdString() << "\n"
                                  << Log().right(6000).toStdString();
   EXPECT_EQ(depois.Erros(), QStringList());
