@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QThread>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "platform/caminhos.h"
@@ -129,31 +130,57 @@ class ThreadDePausa final : public TThread {
   void Execute() override {}
 };
 
-// A notice of a file of the thread's masks ends a watching pause at once; a notice of another file
-// does not, and on a folder that cannot be watched the pause keeps its length.
+// A notice of a file of the thread's masks ends a watching pause at once, in every way a file comes
+// to be ready: made, closed by its writer, moved in; a notice of another file does not, and on a
+// folder that cannot be watched the pause keeps its length.
 TEST_F(PastaVigiadaTeste, ANoticeOfTheThreadsFilesEndsThePauseAtOnce) {
-  PastaVigiada pasta(kPasta);
-  EXPECT_TRUE(pasta.Arquivos({"*.TST"}).front().isEmpty());
-  ThreadDePausa thread;
-  std::atomic<bool> acabou{false};
-  bool avisado = false;
-  std::thread pausa([&] {
-    avisado = thread.Pausar(3600000, &pasta);
-    acabou = true;
-  });
-  GravarArquivo(Local() + "outro.PRN", "1");
-  GravarArquivo(Local() + ".oculto.TST", "1");
-  QThread::msleep(300);  // time for a pause that ended on them to have ended
-  EXPECT_FALSE(acabou) << "a notice of another file ended the pause";
-  GravarArquivo(Local() + "X.TST", "sonda");
-  QElapsedTimer relogio;
-  relogio.start();
-  while (!acabou && relogio.elapsed() < kLimiteTravamentoMs) QThread::msleep(5);
-  EXPECT_TRUE(acabou) << "the pause went on after the probe came";
-  thread.Terminate();
-  pausa.join();
-  EXPECT_TRUE(avisado);
-  EXPECT_EQ(Nomes(pasta.Arquivos({"*.TST"}).front()), QStringList{"X.TST"});
+  const QString sonda = Local() + "X.TST";
+  const QString fora = raiz.Caminho("X.TST");
+  QFile escritor(sonda);
+  struct Caso {
+    const char* como;
+    std::function<void()> antes;    // before the pause
+    std::function<void()> durante;  // while it lasts
+  };
+  const Caso casos[] = {
+      {"made", [] {}, [&] { GravarArquivo(sonda, "sonda"); }},
+      {"closed by its writer",
+       [&] {
+         EXPECT_TRUE(escritor.open(QIODevice::WriteOnly));
+         escritor.write("sonda");
+         escritor.flush();
+       },
+       [&] { escritor.close(); }},
+      {"moved in", [&] { GravarArquivo(fora, "sonda"); }, [&] { EXPECT_TRUE(QFile::rename(fora, sonda)); }},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.como);
+    QFile::remove(sonda);
+    PastaVigiada pasta(kPasta);
+    EXPECT_TRUE(pasta.Arquivos({"*.TST"}).front().isEmpty());
+    caso.antes();
+    pasta.TomarAvisos();  // the notices of what came before the pause
+    ThreadDePausa thread;
+    std::atomic<bool> acabou{false};
+    bool avisado = false;
+    std::thread pausa([&] {
+      avisado = thread.Pausar(3600000, &pasta);
+      acabou = true;
+    });
+    GravarArquivo(Local() + "outro.PRN", "1");
+    GravarArquivo(Local() + ".oculto.TST", "1");
+    QThread::msleep(300);  // time for a pause that ended on them to have ended
+    EXPECT_FALSE(acabou) << "a notice of another file ended the pause";
+    caso.durante();
+    QElapsedTimer relogio;
+    relogio.start();
+    while (!acabou && relogio.elapsed() < kLimiteTravamentoMs) QThread::msleep(5);
+    EXPECT_TRUE(acabou) << "the pause went on after the probe came";
+    thread.Terminate();
+    pausa.join();
+    EXPECT_TRUE(avisado);
+    EXPECT_EQ(Nomes(pasta.Arquivos({"*.TST"}).front()), QStringList{"X.TST"});
+  }
 }
 
 TEST_F(PastaVigiadaTeste, OnAFolderThatCannotBeWatchedThePauseKeepsItsLength) {
@@ -171,11 +198,14 @@ TEST_F(PastaVigiadaTeste, OnAFolderThatCannotBeWatchedThePauseKeepsItsLength) {
 }
 
 // A thread over the folder as the request threads run: each pass takes (deletes) the "*.LCK" files
-// no writer holds and answers whether it passed one over. Its pauses last an hour, so what it takes
-// while the test waits it takes on a notice.
+// no writer holds and answers whether it passed one over, as it does one still empty. With nothing
+// left it sleeps for an hour, so what it takes after such a pass it takes on a notice. What it
+// passed over it looks at again after its ordinary pause, as the request threads do: a writer's
+// close is announced a moment before the file stops counting as open for writing, and a new file a
+// moment before it counts as open, so the look a notice wakes may find the file still held, or empty.
 class ThreadDePedidos final : public TThread {
  public:
-  explicit ThreadDePedidos(PastaVigiada& pasta) : pasta_(pasta) {}
+  ThreadDePedidos(PastaVigiada& pasta, int pausaMs) : pasta_(pasta), pausaMs_(pausaMs) {}
   ~ThreadDePedidos() override {
     Terminate();
     WaitFor();
@@ -184,12 +214,12 @@ class ThreadDePedidos final : public TThread {
 
  protected:
   void Execute() override {
-    RepetirAteTerminar(3600000, pasta_, [this] {
+    RepetirAteTerminar(pausaMs_, pasta_, [this] {
       const QStringList arquivos = pasta_.Arquivos({"*.LCK"}).front();
       const std::vector<bool> emEscrita = ArquivosEmEscrita(arquivos);
       bool restou = false;
       for (qsizetype i = 0; i < arquivos.size(); ++i) {
-        if (emEscrita[static_cast<size_t>(i)]) {
+        if (emEscrita[static_cast<size_t>(i)] || QFileInfo(arquivos[i]).size() == 0) {
           restou = true;
         } else if (QFile::remove(arquivos[i])) {
           ++tomados;
@@ -201,7 +231,11 @@ class ThreadDePedidos final : public TThread {
 
  private:
   PastaVigiada& pasta_;
+  const int pausaMs_;
 };
+
+// The ordinary pause of the request threads.
+constexpr int kPausaDosPedidosMs = 50;
 
 class PedidosNaPasta : public PastaVigiadaTeste {
  protected:
@@ -217,7 +251,7 @@ class PedidosNaPasta : public PastaVigiadaTeste {
 TEST_F(PedidosNaPasta, AnIdleThreadTakesARequestAsItArrivesAndAHeldOneWhenItsWriterClosesIt) {
   PastaVigiada pasta(kPasta);
   pasta.PausaOciosaMs = 3600000;
-  ThreadDePedidos thread(pasta);
+  ThreadDePedidos thread(pasta, kPausaDosPedidosMs);
   GravarArquivo(Local() + "primeiro.LCK", "1");
   thread.Start();
   ASSERT_TRUE(Tomados(thread, 1));  // taken by the first pass; the thread sleeps from then on
@@ -228,7 +262,7 @@ TEST_F(PedidosNaPasta, AnIdleThreadTakesARequestAsItArrivesAndAHeldOneWhenItsWri
   ASSERT_TRUE(escritor.open(QIODevice::WriteOnly));
   escritor.write("1 05");
   escritor.flush();
-  QThread::msleep(300);  // time for the pass its making woke, which passes it over
+  QThread::msleep(300);  // time for the passes (its making's, the pauses') that pass it over
   EXPECT_EQ(thread.tomados, 2);
   EXPECT_TRUE(QFile::exists(Local() + "b.LCK"));
   escritor.write(" 0000000012\r\n");
@@ -239,7 +273,7 @@ TEST_F(PedidosNaPasta, AnIdleThreadTakesARequestAsItArrivesAndAHeldOneWhenItsWri
 TEST_F(PedidosNaPasta, OnAFolderThatCannotBeWatchedARequestWaitsForThePause) {
   PastaVigiada pasta(kPasta, false);
   pasta.PausaOciosaMs = 0;  // never used there: the pauses keep their length
-  ThreadDePedidos thread(pasta);
+  ThreadDePedidos thread(pasta, 3600000);
   GravarArquivo(Local() + "primeiro.LCK", "1");
   thread.Start();
   ASSERT_TRUE(Tomados(thread, 1));
