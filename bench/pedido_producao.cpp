@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
       DefinirObservadorComandos(&Registrar);
       QElapsedTimer relogio;
       relogio.start();
-      const bool ok = road.Executar("2", "2024/03/05", "3001", itens, reimpressao, false);
+      const bool ok = road.Executar("2", "2024/03/05", "3001", itens, reimpressao, false).Impressa();
       const double ms = static_cast<double>(relogio.nsecsElapsed()) / 1e6;
       DefinirObservadorComandos(nullptr);
       if (!ok) ++falhas;

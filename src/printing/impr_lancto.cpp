@@ -14,8 +14,8 @@
 #include "printing/memoria_requisicao.h"
 #include "printing/transacao_pool.h"
 
-bool TImprLancto::Executar(const QString& sTipo, const QString& sDataCaixa, const QString& sControle,
-                           const QString& sItens, bool bReimpressao, bool bVenda) {
+ResultadoProducao TImprLancto::Executar(const QString& sTipo, const QString& sDataCaixa, const QString& sControle,
+                                        const QString& sItens, bool bReimpressao, bool bVenda) {
   const TMemoriaRequisicao memoria;  // the settings this request reads, each asked once
   GravaLogAux("ImprLancto");
   GravaLogAux("sTipo = " + sTipo);
@@ -23,20 +23,20 @@ bool TImprLancto::Executar(const QString& sTipo, const QString& sDataCaixa, cons
     if (sTipo != "1" && sTipo != "2" && sTipo != "6") {
       const QString linha = "EP005 ImprLancto - Erro: Tipo = " + sTipo;
       RegistrarFalhaImpressao("EP005", linha, " Erro: Verifique o tipo do arquivo [" + sTipo + "].", linha);
-      return false;
+      return ResultadoProducao::Recusada();
     }
     const int iControle = static_cast<int>(
         LerInteiro(sControle, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()).value_or(0));
     if (iControle < 1) {
       const QString linha = "EP012 ImprLancto - Erro: Controle = " + sControle;
       RegistrarFalhaImpressao("EP012", linha, " Erro: Verifique o código de Controle[" + sControle + "].", linha);
-      return false;
+      return ResultadoProducao::Recusada();
     }
     const std::optional<QString> lista = EstaVazio(sItens) ? std::nullopt : ListaItensValidada(sItens);
     if (!lista) {
       const QString linha = QStringLiteral("EP013 ImprLancto - Erro: Arquivo Vazio");
       RegistrarFalhaImpressao("EP013", linha, QStringLiteral(" Erro: Arquivo Vazio."), linha);
-      return false;
+      return ResultadoProducao::Recusada();
     }
 
     const bool bTipoVendaSite = ConfiguracaoChaveValor();
@@ -62,18 +62,18 @@ bool TImprLancto::Executar(const QString& sTipo, const QString& sDataCaixa, cons
     } catch (const std::exception& erro) {
       const QString linha = "EP007 EnviarTRP - Erro: " + MensagemDoErro(erro);
       RegistrarFalhaImpressao("EP007", linha, " Erro: " + MensagemDoErro(erro), linha);
-      return false;
+      return ResultadoProducao::Recusada();
     }
     try {
       etapas_.ImprimirDepto(sNomeTipoVenda, bVenda);
     } catch (const std::exception& erro) {
       RegistrarFalhaImprimirDepto(MensagemDoErro(erro));
-      return false;
+      return ResultadoProducao::Recusada();
     }
-    return true;
+    return {};
   } catch (const std::exception& erro) {
     RegistrarFalhaImpressao("EP009", "EP009 ImprLancto - Erro: " + MensagemDoErro(erro),
                             " Erro: " + MensagemDoErro(erro), "erro = " + MensagemDoErro(erro));
-    return false;
+    return ResultadoProducao::Recusada();
   }
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+#include "printing/resultado_producao.h"
 #include "printing/telas/enviar_trp.h"
 #include "printing/tickets/imprimir_depto.h"
 
@@ -27,12 +28,12 @@ class TImprLancto {
   // sTipo: the request type as read; sDataCaixa: "yyyy/mm/dd"; sControle: the control number (the
   // pre-sale's for a pre-sale, else the sale's); sItens: item numbers separated by commas;
   // bReimpressao: print again items already printed; bVenda: type "1" is a counter sale, else a
-  // pre-sale. True when the items were loaded and both later steps ended without an exception;
-  // False when a check refused the request or an exception ended it (each failure written to the
+  // pre-sale. Printed when the items were loaded and both later steps ended without an exception;
+  // refused when a check refused the request or an exception ended it (each failure written to the
   // main log, the on-screen log and the trace list). A refused request leaves the tables as they
   // were; the pooled transaction of the loading is released on every path.
-  bool Executar(const QString& sTipo, const QString& sDataCaixa, const QString& sControle, const QString& sItens,
-                bool bReimpressao, bool bVenda);
+  ResultadoProducao Executar(const QString& sTipo, const QString& sDataCaixa, const QString& sControle,
+                             const QString& sItens, bool bReimpressao, bool bVenda);
 
  private:
   TEtapasImprLancto etapas_;

@@ -58,7 +58,7 @@ const DocumentoNaEspera kDocumentosNaEspera[] = {
      [] {
        TEtapasImprLancto etapas;
        etapas.EnviarTRP = [] {};
-       return TImprLancto(etapas).Executar("2", "2024/03/05", "1001", "1,2,3,4,5", true, false);
+       return TImprLancto(etapas).Executar("2", "2024/03/05", "1001", "1,2,3,4,5", true, false).Impressa();
      }},
     {"table pre-bill", 3, [] { return ImprimirConferenciaMesa("2024/03/05", 1001, 7, 3, 2); }},
     {"card pre-bill", 3, [] { return ImprimirConferenciaCartao("2024/03/05", "101", 1, 0); }},

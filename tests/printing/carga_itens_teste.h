@@ -119,7 +119,7 @@ class ImprLanctoTeste : public MDGlobalTeste {
 
   bool Imprimir(const QString& tipo, const QString& controle, const QString& itens, bool reimpressao = false,
                 bool venda = false, const QString& data = "2024/03/05") {
-    return TImprLancto(Etapas()).Executar(tipo, data, controle, itens, reimpressao, venda);
+    return TImprLancto(Etapas()).Executar(tipo, data, controle, itens, reimpressao, venda).Impressa();
   }
 
   // Each stored row of the table, in the order stored, compared field by field with the expected

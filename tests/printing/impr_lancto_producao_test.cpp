@@ -52,7 +52,7 @@ class RodaProducao : public MDGlobalTeste {
     return TextoNoOutro(sql);
   }
   bool Imprimir() {
-    return TImprLancto({}).Executar("2", "2024/03/05", "1001", "1,2,3,4,5,6,7,8,9,10", false, false);
+    return TImprLancto({}).Executar("2", "2024/03/05", "1001", "1,2,3,4,5,6,7,8,9,10", false, false).Impressa();
   }
 
   int loja = 1;  // the installation's LojaPadrao
@@ -130,7 +130,7 @@ TEST_F(RodaProducao, NoStatementIsSentTwiceInOneRequest) {
     comandos.clear();
     DefinirObservadorComandos(&GuardarComando);
     const bool ok = TImprLancto({}).Executar(caso.tipo, "2024/03/05", caso.controle, caso.itens, caso.reimpressao,
-                                             caso.venda);
+                                             caso.venda).Impressa();
     DefinirObservadorComandos(nullptr);
     ASSERT_TRUE(ok) << janela.Memo().join('\n').toStdString();
     QStringList repetidos;
@@ -173,7 +173,7 @@ TEST_F(RodaProducao, ADepartmentThatRaisesLeavesWhatTheOthersPrintedMarked) {
     SCOPED_TRACE(caso.nome);
     const QByteArray marcados = caso.marcados.toLatin1();
     Apagar({"cozinha", "bar", "expedicao"});
-    EXPECT_FALSE(TImprLancto({}).Executar(caso.tipo, "2024/03/05", caso.controle, caso.itens, false, false));
+    EXPECT_FALSE(TImprLancto({}).Executar(caso.tipo, "2024/03/05", caso.controle, caso.itens, false, false).Impressa());
     EXPECT_TRUE(Existe("cozinha"));
     EXPECT_TRUE(Impresso("expedicao").contains("PICANHA NA CHAPA"));  // the slot after the bar's
     EXPECT_FALSE(Existe("bar"));
@@ -186,7 +186,7 @@ TEST_F(RodaProducao, ADepartmentThatRaisesLeavesWhatTheOthersPrintedMarked) {
                                 "departamentos 2."));
 
     Apagar({"cozinha", "bar", "expedicao"});
-    EXPECT_FALSE(TImprLancto({}).Executar(caso.tipo, "2024/03/05", caso.controle, caso.itens, false, false));
+    EXPECT_FALSE(TImprLancto({}).Executar(caso.tipo, "2024/03/05", caso.controle, caso.itens, false, false).Impressa());
     EXPECT_FALSE(Existe("cozinha")) << "the kitchen's tickets printed again";
     EXPECT_FALSE(Existe("expedicao"));
     EXPECT_EQ(Marcados(marcados.constData()), caso.impressos);
@@ -208,12 +208,12 @@ TEST_F(RodaProducao, AMergedRowIsMarkedOnlyByTheTicketThatPrintedIt) {
   md->bCFG_AGRUPARPRODUTODEPTO = true;
   const QByteArray marcados = QString(kPreVendaImpressos).arg(2002).toLatin1();
   Porta(2, "/nonexistent/quorin/bar.txt");
-  EXPECT_FALSE(TImprLancto({}).Executar("1", "2024/03/05", "2002", "1,2", false, false));
+  EXPECT_FALSE(TImprLancto({}).Executar("1", "2024/03/05", "2002", "1,2", false, false).Impressa());
   EXPECT_FALSE(Existe("cozinha"));
   EXPECT_EQ(Marcados(marcados.constData()), "");
 
   Porta(2, pasta.Caminho("bar.txt"));
-  ASSERT_TRUE(TImprLancto({}).Executar("1", "2024/03/05", "2002", "1,2", false, false))
+  ASSERT_TRUE(TImprLancto({}).Executar("1", "2024/03/05", "2002", "1,2", false, false).Impressa())
       << janela.Memo().join('\n').toStdString();
   EXPECT_TRUE(Impresso("bar").contains("  2 CHOPP 300ML")) << Impresso("bar").toStdString();
   EXPECT_FALSE(Existe("cozinha"));
@@ -255,10 +255,10 @@ TEST_F(RodaProducaoLojaDois, ItemsAreMarkedInTheStoreTheLoadingRead) {
   EXPECT_FALSE(Existe("bar"));
 
   const QByteArray marcados = QString(kPreVendaImpressos).arg(2001).toLatin1();
-  ASSERT_TRUE(TImprLancto({}).Executar("1", "2024/03/05", "2001", "1", false, false));
+  ASSERT_TRUE(TImprLancto({}).Executar("1", "2024/03/05", "2001", "1", false, false).Impressa());
   EXPECT_EQ(Marcados(marcados.constData()), "1,2,3,4,5,6");
   Apagar({"cozinha", "bar", "expedicao"});
-  ASSERT_TRUE(TImprLancto({}).Executar("1", "2024/03/05", "2001", "2", false, false));
+  ASSERT_TRUE(TImprLancto({}).Executar("1", "2024/03/05", "2001", "2", false, false).Impressa());
   EXPECT_FALSE(Existe("cozinha"));
   EXPECT_FALSE(Existe("bar"));
 }

@@ -146,7 +146,8 @@ DesfechoImpressao EntradaImpressao::Despachar(const QString& Arquivo) {
         // Let go of while the print road waits on a printer (platform/espera_sem_trava.h).
         TravaLiberadaNasEsperas trava(md_.Trava());
         if (req.Producao()) {
-          impresso = operacoes_.ImprLancto(req.Tipo, req.Data, req.Controle, req.Itens, req.Reimpressao, req.Venda);
+          impresso =
+              operacoes_.ImprLancto(req.Tipo, req.Data, req.Controle, req.Itens, req.Reimpressao, req.Venda).Impressa();
         } else if (req.Tipo == u"3") {
           impresso = operacoes_.ImprimirConferenciaMesa(req.Data, req.Controle.toInt(), req.Numeros[0],
                                                         req.Numeros[1], req.Numeros[2]);

@@ -6,8 +6,8 @@
 
 // The item loading, then the production-screen queue, then the department distribution with one
 // production ticket per department slot.
-bool EstradaImpressao::ImprLancto(const QString& Tipo, const QString& Data, const QString& Controle,
-                                  const QString& Itens, bool Reimpressao, bool Venda) {
+ResultadoProducao EstradaImpressao::ImprLancto(const QString& Tipo, const QString& Data, const QString& Controle,
+                                               const QString& Itens, bool Reimpressao, bool Venda) {
   return TImprLancto(TEtapasImprLancto{}).Executar(Tipo, Data, Controle, Itens, Reimpressao, Venda);
 }
 

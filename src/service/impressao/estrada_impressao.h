@@ -5,8 +5,8 @@
 
 class EstradaImpressao final : public OperacoesImpressao {
  public:
-  bool ImprLancto(const QString& Tipo, const QString& Data, const QString& Controle, const QString& Itens,
-                  bool Reimpressao, bool Venda) override;
+  ResultadoProducao ImprLancto(const QString& Tipo, const QString& Data, const QString& Controle,
+                               const QString& Itens, bool Reimpressao, bool Venda) override;
   bool ImprimirConferenciaMesa(const QString& Data, int VEN_CONTROLE, qint16 Pocket, qint16 Garcom,
                                qint16 Pessoas) override;
   bool ImprimirConferenciaCartao(const QString& Data, const QString& Cartao, qint16 PDV, qint16 NaoUsado) override;

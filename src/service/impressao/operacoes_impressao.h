@@ -5,13 +5,16 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "printing/resultado_producao.h"
+
 class OperacoesImpressao {
  public:
   virtual ~OperacoesImpressao() = default;
   // Request types "1" (counter sale or pre-sale), "2" (table) and "6" (card): the items of the
-  // comma-separated list Itens of the sale Controle (decimal text) of the cash date Data.
-  virtual bool ImprLancto(const QString& Tipo, const QString& Data, const QString& Controle, const QString& Itens,
-                          bool Reimpressao, bool Venda) = 0;
+  // comma-separated list Itens of the sale Controle (decimal text) of the cash date Data: printed,
+  // refused, or waiting for a fault that can pass.
+  virtual ResultadoProducao ImprLancto(const QString& Tipo, const QString& Data, const QString& Controle,
+                                       const QString& Itens, bool Reimpressao, bool Venda) = 0;
   // Request type "3": the pre-bill of the table's sale VEN_CONTROLE.
   virtual bool ImprimirConferenciaMesa(const QString& Data, int VEN_CONTROLE, qint16 Pocket, qint16 Garcom,
                                        qint16 Pessoas) = 0;

@@ -321,7 +321,8 @@ TEST_F(ImprLanctoDemo, EverySaleOfTheDemoLoads) {
     QStringList chamadas;
     TImprLancto imprimir({[&] { chamadas << "EnviarTRP"; },
                           [&](const QString& nome, bool) { chamadas << "ImprimirDepto " + nome; }});
-    ASSERT_TRUE(imprimir.Executar(caso.tipo, "2024/03/05", caso.controle, caso.itens, false, caso.venda)) << caso.controle;
+    ASSERT_TRUE(imprimir.Executar(caso.tipo, "2024/03/05", caso.controle, caso.itens, false, caso.venda).Impressa())
+        << caso.controle;
     EXPECT_EQ(md->cdsImpressao.RecordCount(), caso.linhas) << caso.controle;
     EXPECT_EQ(md->cdsImpressaoObs.RecordCount(), caso.observacoes) << caso.controle;
     EXPECT_EQ(chamadas, (QStringList{"EnviarTRP", "ImprimirDepto " + caso.nomeTipoVenda})) << caso.controle;

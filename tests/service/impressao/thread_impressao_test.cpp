@@ -40,11 +40,13 @@ class OperacoesGravadas final : public OperacoesImpressao {
  public:
   explicit OperacoesGravadas(TMD& md) : md_(md) {}
 
-  bool ImprLancto(const QString& Tipo, const QString& Data, const QString& Controle, const QString& Itens,
-                  bool Reimpressao, bool Venda) override {
+  ResultadoProducao ImprLancto(const QString& Tipo, const QString& Data, const QString& Controle,
+                               const QString& Itens, bool Reimpressao, bool Venda) override {
     return Registrar(QStringLiteral("ImprLancto %1|%2|%3|%4|%5|%6")
                          .arg(Tipo, Data, Controle, Itens, Reimpressao ? "S" : "N", Venda ? "S" : "N"),
-                     Controle);
+                     Controle)
+               ? ResultadoProducao{}
+               : ResultadoProducao::Recusada();
   }
   bool ImprimirConferenciaMesa(const QString& Data, int VEN_CONTROLE, qint16 Pocket, qint16 Garcom,
                                qint16 Pessoas) override {
