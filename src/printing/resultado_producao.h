@@ -2,6 +2,7 @@
 // What the printing of a production request came to: everything printed, refused for good, or
 // left waiting for a fault that can pass (a printer that does not answer, a row another transaction
 // holds), so that the request is tried again later and prints what is still unprinted.
+#include <QList>
 #include <QString>
 #include <vector>
 
@@ -21,7 +22,10 @@ struct DepartamentoAguardando {
 struct ResultadoProducao {
   DesfechoProducao Desfecho = DesfechoProducao::Impressa;
   std::vector<DepartamentoAguardando> Aguardando;  // filled when Desfecho is Aguardando
+  // The request's items that their own department has not printed yet (when Aguardando): a later
+  // try asks for these only, so that nothing a department printed prints again, a reprint included.
+  QList<int> ItensAguardando;
 
   bool Impressa() const { return Desfecho == DesfechoProducao::Impressa; }
-  static ResultadoProducao Recusada() { return {DesfechoProducao::Recusada, {}}; }
+  static ResultadoProducao Recusada() { return {DesfechoProducao::Recusada, {}, {}}; }
 };
