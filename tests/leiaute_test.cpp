@@ -29,7 +29,7 @@ struct Sala {
 };
 
 struct Leiaute {
-  std::vector<std::string> camadas;  // from the bottom up
+  std::vector<std::string> camadas;                // from the bottom up
   std::map<std::string, std::vector<Sala>> salas;  // each layer's rows, in the table's order
 };
 
@@ -202,7 +202,8 @@ TEST(Leiaute, TheRuleOfTheRooms) {
       {"alta/um/u1.cpp", "alta/outra/x.h", "the included file is in no row of its layer's table"},
       {"alta/um/u1.cpp", "QString", "the included file lies in no layer"},
   };
-  for (const Caso& c : casos) EXPECT_EQ(Julgar(leiaute, c.arquivo, c.incluido), c.porque) << c.arquivo << " <- " << c.incluido;
+  for (const Caso& c : casos)
+    EXPECT_EQ(Julgar(leiaute, c.arquivo, c.incluido), c.porque) << c.arquivo << " <- " << c.incluido;
 }
 
 TEST(Leiaute, TheTablesListEveryFileOfSrcInItsRoom) {
@@ -256,8 +257,10 @@ TEST(Leiaute, EveryIncludeOfSrcFollowsTheRule) {
       if (!std::regex_search(linha, m, include)) continue;
       const std::string incluido = m[1];
       std::string porque;
-      if (!fs::is_regular_file(kFontes / incluido)) porque = "names no file of src/ (includes name the path from src/)";
-      else porque = Julgar(leiaute, caminho, incluido);
+      if (!fs::is_regular_file(kFontes / incluido))
+        porque = "names no file of src/ (includes name the path from src/)";
+      else
+        porque = Julgar(leiaute, caminho, incluido);
       if (!porque.empty()) {
         ADD_FAILURE() << "src/" << caminho << ":" << numero << ": #include \"" << incluido << "\": " << porque;
       }
