@@ -156,7 +156,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoInicio{"NoStoreCode", "NumPDV=3\r\n", "Servidor=SERVIDOR\r\n", Estado::SemBanco, TipoDialogo::Aviso,
                    "Código da LOJA PADRÃO inválido. Por favor, entre \\n no sistema GESTRIX para configurá-lo.", true},
         CasoInicio{"UnreachableServer", "NumPDV=3\r\n", "Servidor=127.0.0.1/1\r\nLojaPadrao=1\r\n", Estado::SemBanco,
-                   TipoDialogo::Aviso, "Não foi possível abrir o banco de dados.", true},
+                   TipoDialogo::Aviso,
+                   "Não foi possível abrir o banco de dados.\r\rUnable to complete network request to host "
+                   "\"127.0.0.1\".\r\nFailed to establish a connection.",
+                   true},
         // Store 2 has no settings: read in the legacy layout, whose query the key/value table cannot answer.
         CasoInicio{"ConfigurationError", "NumPDV=3\r\n", "Servidor=SERVIDOR\r\nLojaPadrao=2\r\n", Estado::EmParte,
                    TipoDialogo::Erro, "Cannot perform this operation on a closed dataset", true}),
