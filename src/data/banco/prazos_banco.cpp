@@ -23,8 +23,11 @@ PrazosBanco prazosAtuais;  // guarded by mutexPrazos
 // and sent to the opening thread alone, makes that connect() fail at once (EINTR), and the open
 // fails with the client's "Unable to complete network request to host". The client's other waits
 // go on after such a signal: the wait for the server's first answer starts again with the whole
-// connect time-out, so the signal is repeated only after more than that time.
+// connect time-out. So the signal comes a second after that time-out would have ended such a wait
+// begun with the open, and again only at that interval.
 int SinalAbertura() { return SIGRTMIN + 2; }
+
+std::chrono::milliseconds IntervaloSinalAbertura() { return PrazosAtuais().Abertura + std::chrono::seconds(1); }
 
 void NadaFazer(int) {}
 
@@ -109,7 +112,7 @@ class VigiaBanco {
     const PrazosBanco prazos = PrazosAtuais();
     if (!espera.anexo) {
       ::pthread_kill(espera.thread, SinalAbertura());
-      espera.prazo = agora + prazos.Abertura + std::chrono::seconds(1);
+      espera.prazo = agora + IntervaloSinalAbertura();
       return;
     }
     if (espera.fase == EsperaBanco::Fase::Correndo) {
@@ -167,7 +170,7 @@ ChamadaComPrazo::~ChamadaComPrazo() {
 AberturaComPrazo::AberturaComPrazo() : espera_(std::make_unique<EsperaBanco>()) {
   InstalarSinalAbertura();
   espera_->thread = ::pthread_self();
-  espera_->prazo = Relogio::now() + PrazosAtuais().Abertura;
+  espera_->prazo = Relogio::now() + IntervaloSinalAbertura();
   VigiaBanco::Instancia().Acrescentar(espera_.get());
 }
 
