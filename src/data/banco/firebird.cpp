@@ -3,7 +3,9 @@
 #include <firebird/Interface.h>
 
 #include <atomic>
+#include <mutex>
 
+#include "data/banco/prazos_banco.h"
 #include "platform/win1252.h"
 
 using namespace Firebird;
@@ -81,6 +83,21 @@ auto Chamar(F&& chamada) {
   }
 }
 
+namespace {
+std::mutex mutexNomeProcesso;
+QString nomeProcesso;  // guarded by mutexNomeProcesso
+}  // namespace
+
+void FbConexao::DefinirNomeProcesso(const QString& nome) {
+  std::lock_guard trava(mutexNomeProcesso);
+  nomeProcesso = nome;
+}
+
+QString FbConexao::NomeProcesso() {
+  std::lock_guard trava(mutexNomeProcesso);
+  return nomeProcesso;
+}
+
 FbConexao::~FbConexao() { Fechar(); }
 
 void FbConexao::Abrir(const QString& banco, const QString& usuario, const QString& senha) {
@@ -94,6 +111,10 @@ void FbConexao::Abrir(const QString& banco, const QString& usuario, const QStrin
       dpb->insertString(&status, isc_dpb_password, ParaAnsi(senha).constData());
       dpb->insertString(&status, isc_dpb_lc_ctype, "WIN1252");
       dpb->insertInt(&status, isc_dpb_sql_dialect, 3);
+      dpb->insertInt(&status, isc_dpb_connect_timeout, SegundosAbertura());
+      const QString nome = NomeProcesso();
+      if (!nome.isEmpty()) dpb->insertString(&status, isc_dpb_process_name, ParaAnsi(nome).constData());
+      const AberturaComPrazo prazo;
       anexo_ = provedor->attachDatabase(&status, ParaAnsi(banco).constData(), dpb->getBufferLength(&status),
                                         dpb->getBuffer(&status));
     } catch (...) {
@@ -112,6 +133,7 @@ void FbConexao::Fechar() {
   anexo_ = nullptr;
   Status status;
   try {
+    const ChamadaComPrazo prazo(anexo);
     anexo->detach(&status);
   } catch (const FbException&) {
     anexo->release();  // a dead connection cannot detach; drop our end of it
@@ -145,6 +167,7 @@ void FbTransacao::Iniciar() {
   IAttachment* anexo = conexao_.Anexo();
   Chamar([&] {
     Status status;
+    const ChamadaComPrazo prazo(anexo);
     transacao_ = anexo->startTransaction(&status, static_cast<unsigned>(tpb.size()), tpb.data());
   });
 }
@@ -153,6 +176,7 @@ void FbTransacao::Confirmar() {
   if (!Ativa()) return;
   Chamar([&] {
     Status status;
+    const ChamadaComPrazo prazo(conexao_.anexo_);
     transacao_->commit(&status);
     transacao_ = nullptr;
   });
@@ -162,6 +186,7 @@ void FbTransacao::ConfirmarMantendo() {
   if (!Ativa()) return;
   Chamar([&] {
     Status status;
+    const ChamadaComPrazo prazo(conexao_.anexo_);
     transacao_->commitRetaining(&status);
   });
 }
@@ -170,6 +195,7 @@ void FbTransacao::Cancelar() {
   if (!Ativa()) return;
   Chamar([&] {
     Status status;
+    const ChamadaComPrazo prazo(conexao_.anexo_);
     transacao_->rollback(&status);
     transacao_ = nullptr;
   });
@@ -264,6 +290,7 @@ quint64 FbExecutar(FbConexao& conexao, FbTransacao& transacao, const QString& sq
   return Chamar([&] {
     quint64 afetadas = 0;
     Status status;
+    const ChamadaComPrazo prazo(anexo);
     IStatement* comando = anexo->prepare(&status, tra, 0, ParaAnsi(sql).constData(), SQL_DIALECT_V6,
                                          IStatement::PREPARE_PREFETCH_METADATA);
     IMessageMetadata* meta = nullptr;

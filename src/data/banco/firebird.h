@@ -16,18 +16,26 @@ class ITransaction;
 
 class FbConexao {
  public:
+  // The name every connection of this program shows the server (MON$REMOTE_PROCESS), the same for
+  // all of them; set at the start, before the first open. Empty: the client's own (the program's
+  // path).
+  static void DefinirNomeProcesso(const QString& nome);
+  static QString NomeProcesso();
+
   FbConexao() = default;
   ~FbConexao();
   FbConexao(const FbConexao&) = delete;
   FbConexao& operator=(const FbConexao&) = delete;
 
-  // Attaches with the client character set WIN1252 and SQL dialect 3.
+  // Attaches with the client character set WIN1252 and SQL dialect 3, the program's process name,
+  // and the open and its calls bounded (data/banco/prazos_banco.h).
   void Abrir(const QString& banco, const QString& usuario, const QString& senha);
   void Fechar();
   bool Conectada() const { return anexo_ != nullptr; }
   Firebird::IAttachment* Anexo() const;
 
  private:
+  friend class FbTransacao;
   Firebird::IAttachment* anexo_ = nullptr;
 };
 

@@ -211,6 +211,15 @@ class TMD {
 
   // The installation's database on a server: "<server>:\QuorinWin\Dados\Quorin.fdb".
   static QString NomeDoBanco(const QString& servidor);
+  // The process name every database connection of this copy shows the server: the program's name,
+  // "." and the terminal number of its single-instance marker in three digits
+  // ("GerenciadorQuorinMobile.004"), the same for each start of the same terminal.
+  static QString NomeProcessoConexoes(int pdv);
+  // Step of the start right after the connection opens, before any other connection of this copy:
+  // ends the connections that earlier copies of this program for the same terminal left from this
+  // machine (EncerrarConexoesAnteriores), so that the rows their handhelds held are free at once;
+  // one main-log line for each, or for a failure, and the start goes on.
+  void EncerrarConexoesDeCopiasAnteriores();
   // Replaces the token in every line of a text file that holds it (compared without regard to case);
   // rewrites the file only then, lines ended by CR LF in the encoding read. Raises Excecao when the
   // file cannot be read. True when a line held the token.

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "data/banco/conexoes_anteriores.h"
 #include "data/funcoes/ajustes_programa.h"
 #include "data/funcoes/arquivo_ativo.h"
 #include "data/excecao.h"
@@ -22,6 +23,7 @@
 #include "data/modulo/md.h"
 #include "data/tabelas/tabelas_impressao.h"
 #include "platform/caminhos.h"
+#include "platform/regional.h"
 #include "platform/win1252.h"
 
 namespace {
@@ -158,17 +160,20 @@ void TMD::DataModuleCreate() {
     return;
   }
 
-  // 10-11. Database. Without a configured password there is nothing to open it with.
+  // 10-11. Database. Without a configured password there is nothing to open it with. The reason
+  // follows the message, so that a refused login does not read as a server that is away.
   if (ibdConexao.Conectada()) ibdConexao.Fechar();
   const AjustesPrograma ajustes = LerAjustesPrograma(sPathExecApli);
+  FbConexao::DefinirNomeProcesso(NomeProcessoConexoes(iPDVMarcador_));
   try {
     if (ajustes.SenhaBanco.isEmpty()) throw Excecao("no database password configured");
     ibdConexao.Abrir(NomeDoBanco(servidor), ajustes.UsuarioBanco, ajustes.SenhaBanco);
-  } catch (const std::exception&) {
-    Aviso("Não foi possível abrir o banco de dados.");
+  } catch (const std::exception& erro) {
+    Aviso(QStringLiteral("Não foi possível abrir o banco de dados.") + u'\r' + u'\r' + MensagemDoErro(erro));
     estado_ = EstadoInicio::SemBanco;
     return;
   }
+  EncerrarConexoesDeCopiasAnteriores();
 
   // 12-15. Configuration, in-memory tables, configuration files of the other services.
   try {
@@ -185,6 +190,23 @@ void TMD::DataModuleCreate() {
 
   // 16. Transaction pool.
   VTInicializar();
+}
+
+QString TMD::NomeProcessoConexoes(int pdv) { return kPrograma + u'.' + ZerosEsquerda(QString::number(pdv), 3); }
+
+void TMD::EncerrarConexoesDeCopiasAnteriores() {
+  try {
+    for (const ConexaoAnterior& anterior : EncerrarConexoesAnteriores(ibdConexao)) {
+      GravarLog(QString("Conexão de uma cópia anterior encerrada no servidor: anexo %1, processo %2, endereço %3, "
+                        "aberta em %4.")
+                    .arg(anterior.Anexo)
+                    .arg(anterior.Pid)
+                    .arg(anterior.Endereco,
+                         FormatarDataHora(QStringLiteral("dd/mm/yyyy hh:nn:ss"), anterior.Inicio)));
+    }
+  } catch (const std::exception& erro) {
+    GravarLog("Não foi possível encerrar as conexões de cópias anteriores no servidor. Msg: " + MensagemDoErro(erro));
+  }
 }
 
 void TMD::DataModuleDestroy() {

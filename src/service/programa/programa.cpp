@@ -14,6 +14,7 @@
 #include "service/programa/dialogos_qt.h"
 #include "service/programa/principal.h"
 #include "service/programa/quor_upda_fech.h"
+#include "service/programa/sinal_termino.h"
 
 ProgramaPrincipal::ProgramaPrincipal(const QString& nomeInstancia)
     : mutexControl_(std::make_unique<ControleInstancia>(nomeInstancia)) {
@@ -24,6 +25,7 @@ ProgramaPrincipal::ProgramaPrincipal(const QString& nomeInstancia)
 ProgramaPrincipal::~ProgramaPrincipal() { Encerrar(); }
 
 void ProgramaPrincipal::Criar() {
+  const SinalTermino::InicioEmCurso inicio;
   try {
     // The update-close window comes first, without an owner; it is never shown, and its check
     // runs from now on. It is freed only after the whole stop.

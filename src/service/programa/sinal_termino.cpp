@@ -6,14 +6,24 @@
 #include <unistd.h>
 
 #include <QSocketNotifier>
+#include <atomic>
 #include <utility>
 
 namespace {
 
 int par[2] = {-1, -1};
 constexpr int kSinais[] = {SIGTERM, SIGINT, SIGHUP};
+std::atomic<bool> inicioEmCurso{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "read in a signal handler");
 
-void AoSinal(int) {
+void AoSinal(int sinal) {
+  if (inicioEmCurso.load()) {
+    // The signal is held back while its handler runs: with the default action back, it ends the
+    // process as the handler returns.
+    ::signal(sinal, SIG_DFL);
+    ::raise(sinal);
+    return;
+  }
   const char byte = 1;
   [[maybe_unused]] const ssize_t escrito = ::write(par[0], &byte, 1);
 }
@@ -44,3 +54,7 @@ SinalTermino::~SinalTermino() {
     fd = -1;
   }
 }
+
+SinalTermino::InicioEmCurso::InicioEmCurso() { inicioEmCurso.store(true); }
+
+SinalTermino::InicioEmCurso::~InicioEmCurso() { inicioEmCurso.store(false); }

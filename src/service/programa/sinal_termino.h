@@ -1,6 +1,7 @@
 #pragma once
 // SIGTERM, SIGINT and SIGHUP end the program through its ordinary stop, as a close without the
-// question: the signal is noted by its handler and acted upon in the message loop.
+// question: the signal is noted by its handler and acted upon in the message loop. During the start
+// they end it at once (InicioEmCurso).
 #include <QObject>
 #include <functional>
 
@@ -14,6 +15,17 @@ class SinalTermino final : public QObject {
   explicit SinalTermino(std::function<void()> aoReceber);
   // Puts the default handlers back.
   ~SinalTermino() override;
+
+  // While one lives (the start), a signal ends the program at once, by that signal: the start does
+  // not run the message loop until it is over, and it may wait on a database server that does not
+  // answer. Nothing is lost then: no request has been taken and no handheld holds a lock yet.
+  class InicioEmCurso {
+   public:
+    InicioEmCurso();
+    ~InicioEmCurso();
+    InicioEmCurso(const InicioEmCurso&) = delete;
+    InicioEmCurso& operator=(const InicioEmCurso&) = delete;
+  };
 
  private:
   std::function<void()> aoReceber_;

@@ -100,6 +100,33 @@ TEST_F(Inicio, AllStepsThenTheShutdownReleasesTheMarker) {
   EXPECT_GE(log.indexOf("Sistema Iniciado."), 0);
 }
 
+// An earlier copy of terminal 3 whose connection the server still holds (its host went silent
+// under it, or it was killed there) keeps table 12 locked: the start ends that connection and says
+// so; the copy of terminal 4 keeps its connection and table 11.
+TEST_F(Inicio, EndsTheConnectionAnEarlierCopyOfItsTerminalLeft) {
+  const QString banco = banco_teste::Servidor() + ":" + qEnvironmentVariable("QUORIN_TEST_DATA") + "/Quorin.fdb";
+  const auto segurar = [](int mesa) {
+    return QString("update CADMESA set MES_DESCRICAO = MES_DESCRICAO where LOJ_CODIGO = 1 and MES_CODIGO = %1").arg(mesa);
+  };
+  OutroProcesso anterior(QUORIN_AUXILIAR, {"conexao", banco, "GerenciadorQuorinMobile.003", segurar(12)});
+  ASSERT_EQ(anterior.PrimeiraLinha(), "pronto");
+  OutroProcesso outroTerminal(QUORIN_AUXILIAR, {"conexao", banco, "GerenciadorQuorinMobile.004", segurar(11)});
+  ASSERT_EQ(outroTerminal.PrimeiraLinha(), "pronto");
+
+  md->DataModuleCreate();
+  ASSERT_EQ(md->Estado(), Estado::Iniciado);
+  const QString log = Log();
+  EXPECT_EQ(log.count("Conexão de uma cópia anterior encerrada no servidor"), 1) << log.toStdString();
+  EXPECT_TRUE(log.contains(QString(", processo %1, endereço 127.0.0.1/").arg(anterior.Processo().Pid())))
+      << log.toStdString();
+  const int slot = md->CriarTransacao();
+  const auto selecao = static_cast<quint8>(slot + 10);
+  EXPECT_EQ(md->ExecutarSQL(segurar(12), 1, selecao), 1) << "the earlier copy's lock is still held";
+  EXPECT_EQ(md->ExecutarSQL(segurar(11), 0, selecao), 3) << "another terminal's lock was released";
+  md->CancelarTransacao(selecao);
+  md->LiberarTransacao(slot);
+}
+
 TEST_F(Inicio, DatabaseNameIsTheServerAndTheInstallationPath) {
   EXPECT_EQ(TMD::NomeDoBanco("SRV01"), "SRV01:\\QuorinWin\\Dados\\Quorin.fdb");
 }
@@ -156,7 +183,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoInicio{"NoStoreCode", "NumPDV=3\r\n", "Servidor=SERVIDOR\r\n", Estado::SemBanco, TipoDialogo::Aviso,
                    "Código da LOJA PADRÃO inválido. Por favor, entre \\n no sistema GESTRIX para configurá-lo.", true},
         CasoInicio{"UnreachableServer", "NumPDV=3\r\n", "Servidor=127.0.0.1/1\r\nLojaPadrao=1\r\n", Estado::SemBanco,
-                   TipoDialogo::Aviso, "Não foi possível abrir o banco de dados.", true},
+                   TipoDialogo::Aviso,
+                   "Não foi possível abrir o banco de dados.\r\rUnable to complete network request to host "
+                   "\"127.0.0.1\".\r\nFailed to establish a connection.",
+                   true},
         // Store 2 has no settings: read in the legacy layout, whose query the key/value table cannot answer.
         CasoInicio{"ConfigurationError", "NumPDV=3\r\n", "Servidor=SERVIDOR\r\nLojaPadrao=2\r\n", Estado::EmParte,
                    TipoDialogo::Erro, "Cannot perform this operation on a closed dataset", true}),

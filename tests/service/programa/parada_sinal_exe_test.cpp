@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include "service/programa/programa_real_teste.h"
+#include "support/host_mudo.h"
 
 namespace {
 
@@ -40,6 +41,27 @@ TEST_P(ParadaPorSinal, CommitsTheWorkHeldUnderALock) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sinais, ParadaPorSinal,
+                         ::testing::Values(CasoSinal{"Term", SIGTERM}, CasoSinal{"Int", SIGINT}),
+                         [](const ::testing::TestParamInfo<CasoSinal>& info) { return std::string(info.param.nome); });
+
+// A start whose database host accepted the connection and answers nothing more waits in the
+// connection's open, away from the message loop: the signal ends the program at once, by that
+// signal, instead of after the open gave up (a start that could not complete, exit code 1).
+class InicioParadoPorSinal : public ProgramaReal, public ::testing::WithParamInterface<CasoSinal> {};
+
+TEST_P(InicioParadoPorSinal, EndsAtOnceWhileTheOpenWaits) {
+  PortaMuda host(PortaMuda::Modo::SemResposta);
+  Instalar(QString("127.0.0.1/%1").arg(host.Porta()), QString());
+  AjustarAmbiente = [](QProcessEnvironment& ambiente) { ambiente.insert("QUORIN_DB_PASSWORD", "x"); };
+  Iniciar();
+  ASSERT_TRUE(host.EsperarConexao(kLimiteTravamentoMs)) << Saida().toStdString();
+
+  ASSERT_EQ(::kill(processo.Pid(), GetParam().sinal), 0);
+  ASSERT_TRUE(processo.Terminou(kLimiteTravamentoMs)) << Saida().toStdString();
+  EXPECT_EQ(processo.Sinal(), GetParam().sinal) << "exit code " << processo.Codigo() << ": " << Saida().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sinais, InicioParadoPorSinal,
                          ::testing::Values(CasoSinal{"Term", SIGTERM}, CasoSinal{"Int", SIGINT}),
                          [](const ::testing::TestParamInfo<CasoSinal>& info) { return std::string(info.param.nome); });
 

@@ -32,7 +32,7 @@ class ServicoSemTela : public ProgramaReal {
 };
 
 // What keeps the start from completing.
-enum class Falta { Banco, Segredos, Marcador, Loja, ArquivoPdv, NumeroPdv };
+enum class Falta { Banco, Senha, Segredos, Marcador, Loja, ArquivoPdv, NumeroPdv };
 
 struct CasoInicio {
   const char* nome;
@@ -55,6 +55,11 @@ class InicioIncompleto : public ServicoSemTela, public ::testing::WithParamInter
         ajustarMais = [](QProcessEnvironment& ambiente) {
           if (ambiente.value("QUORIN_DB_PASSWORD").isEmpty()) ambiente.insert("QUORIN_DB_PASSWORD", "x");
         };
+        break;
+      case Falta::Senha:  // the server answers, and refuses the login
+        GravarArquivo(programa + "Quorin.Ini",
+                      "[Configuracoes]\r\nServidor=" + banco_teste::Servidor().toUtf8() + "\r\nLojaPadrao=1\r\n");
+        ajustarMais = [](QProcessEnvironment& ambiente) { ambiente.insert("QUORIN_DB_PASSWORD", "senha-errada"); };
         break;
       case Falta::Segredos:  // a secrets file others may read is refused: no password, no database
         GravarArquivo(programa + "GerenciadorQuorinMobile.conf", "QUORIN_DB_PASSWORD=x\n");
@@ -98,8 +103,14 @@ TEST_P(InicioIncompleto, EndsTheProgramWithTheBoxLoggedAndANonZeroCode) {
 INSTANTIATE_TEST_SUITE_P(
     Caixas, InicioIncompleto,
     ::testing::Values(
-        CasoInicio{"NoDatabase", Falta::Banco, "Atenção: Não foi possível abrir o banco de dados."},
-        CasoInicio{"SecretsRefused", Falta::Segredos, "Atenção: Não foi possível abrir o banco de dados."},
+        CasoInicio{"NoDatabase", Falta::Banco,
+                   "Atenção: Não foi possível abrir o banco de dados. Unable to complete network request to host "
+                   "\"127.0.0.1\". Failed to establish a connection."},
+        CasoInicio{"WrongPassword", Falta::Senha,
+                   "Atenção: Não foi possível abrir o banco de dados. Your user name and password are not defined. "
+                   "Ask your database administrator to set up a Firebird login."},
+        CasoInicio{"SecretsRefused", Falta::Segredos,
+                   "Atenção: Não foi possível abrir o banco de dados. no database password configured"},
         CasoInicio{"MarkerHeld", Falta::Marcador, "Atenção: O GERENCIADOR QUORINMOBILE JÁ ESTÁ CARREGADO. "},
         CasoInicio{"NoStoreCode", Falta::Loja,
                    "Atenção: Código da LOJA PADRÃO inválido. Por favor, entre \\n no sistema GESTRIX para "

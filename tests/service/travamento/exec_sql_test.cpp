@@ -1,8 +1,13 @@
 #include "service/travamento/travamento.h"
 
+#include <chrono>
+
 #include "service/travamento_teste.h"
+#include "support/prazos_teste.h"
 
 namespace {
+
+using namespace std::chrono_literals;
 
 class ExecSQL : public Travamentos {
  protected:
@@ -104,6 +109,38 @@ TEST_F(ExecSQL, FailingStatementLeavesTheLocksTransactionAsItWas) {
   EXPECT_FALSE(MesaLivre(12));
   Travar("2 05 0000000012 0 003");
   EXPECT_EQ(Descricoes("pocket"), 1);
+}
+
+// A statement that runs past its bound is cancelled, so that it cannot hold the lock thread and
+// the data-module lock: it answers 3, and the lock and the work done before it stay, to be committed
+// with the unlock.
+TEST_F(ExecSQL, StatementPastItsBoundAnswersThreeAndKeepsTheLockAndTheWorkBeforeIt) {
+  ExecutarNoOutro("create procedure ESPERA_LONGA as declare inicio timestamp; begin "
+                  "inicio = cast('NOW' as timestamp); "
+                  "while (datediff(millisecond from inicio to cast('NOW' as timestamp)) < 60000) do inicio = inicio; "
+                  "end");
+  int reinicios = 0;
+  md->FinalizarPrograma = [&] { ++reinicios; };
+  Pedir(Linha("05 0000000012 0 003", kAtualizaMesa20));
+  QFile::remove(Caminho("R.RET"));
+  {
+    const PrazosDeTeste prazos({10s, 1s, 20s});
+    Pedir(Linha("05 0000000012 1 003", "execute procedure ESPERA_LONGA"));
+  }
+  EXPECT_EQ(Resposta(), Bytes("05|0000000012|3|003|"));
+  EXPECT_EQ(reinicios, 0);
+  EXPECT_NE(md->cdsTravamento.Localizar("M", 12), nullptr);
+  EXPECT_FALSE(MesaLivre(12));
+  EXPECT_EQ(Descricoes("pocket"), 0);
+
+  // The lock's transaction goes on: a later statement of the pocket runs in it.
+  QFile::remove(Caminho("R.RET"));
+  Pedir(Linha("05 0000000012 0 003",
+              "update CADMESA set MES_DESCRICAO = 'depois' where LOJ_CODIGO = 1 and MES_CODIGO = 21"));
+  EXPECT_EQ(Resposta(), Bytes("05|0000000012|1|003|"));
+  Travar("2 05 0000000012 0 003");
+  EXPECT_EQ(Descricoes("pocket"), 1);
+  EXPECT_EQ(Descricoes("depois"), 1);
 }
 
 TEST_F(ExecSQL, StatementsThatEndTheTransactionAreRefused) {

@@ -6,13 +6,21 @@
 //   auxiliar emuso <file>               prints "pronto", then for each line read looks at the file and
 //                                       prints "<held by another> <still being written> <in use>" as
 //                                       1 or 0 (ArquivoEmUso, what the update-close check asks)
+//   auxiliar conexao <database> <name> <statement>
+//                                       opens a connection as SYSDBA (password QUORIN_DB_PASSWORD)
+//                                       showing the process name <name>, runs the statement in a
+//                                       transaction it leaves open, prints "pronto" and keeps both
+//                                       until standard input ends
 #include <unistd.h>
 
 #include <QString>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "data/banco/consulta.h"
+#include "data/banco/firebird.h"
 #include "data/funcoes/arquivo_ativo.h"
 #include "data/funcoes/funcoes_arquivo.h"
 #include "data/funcoes/funcoes_processo.h"
@@ -55,6 +63,20 @@ int main(int argc, char* argv[]) {
       std::fflush(stdout);
     }
     return 0;
+  }
+  if (argc == 5 && std::strcmp(argv[1], "conexao") == 0) {
+    FbConexao::DefinirNomeProcesso(QString::fromLocal8Bit(argv[3]));
+    FbConexao conexao;
+    conexao.Abrir(QString::fromLocal8Bit(argv[2]), QStringLiteral("SYSDBA"), qEnvironmentVariable("QUORIN_DB_PASSWORD"));
+    FbTransacao transacao(conexao);
+    TConsulta(conexao, transacao, QString::fromLocal8Bit(argv[4])).ExecSQL();
+    std::printf("pronto\n");
+    std::fflush(stdout);
+    char linha[16];
+    while (std::fgets(linha, sizeof linha, stdin)) {
+    }
+    // Its connection may have been ended meanwhile; the process just goes.
+    std::_Exit(0);
   }
   return 2;
 }
