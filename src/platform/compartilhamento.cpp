@@ -38,7 +38,16 @@ bool ArquivoExclusivo::Abrir(const QString& caminho, Modo modo, int permissoes) 
 }
 
 bool ArquivoExclusivo::Escrever(const QByteArray& bytes) {
-  return fd_ >= 0 && EscreverTudo(fd_, bytes);
+  if (fd_ < 0) return false;
+  struct stat antes {};
+  const bool tamanhoConhecido = ::fstat(fd_, &antes) == 0;
+  if (EscreverTudo(fd_, bytes)) return true;
+  // A part written before the failure (a full disk) is taken back; the caller reads errno.
+  const int erro = errno;
+  const bool desfeito = tamanhoConhecido && S_ISREG(antes.st_mode) && ::ftruncate(fd_, antes.st_size) == 0;
+  static_cast<void>(desfeito);  // not taken back: nothing more can be done, the part stays
+  errno = erro;
+  return false;
 }
 
 bool ArquivoExclusivo::Fechar() {

@@ -25,7 +25,9 @@ class ArquivoExclusivo {
   // holds the lock or the file cannot be opened. Opening an open object closes it first. A file
   // made here gets the mode `permissoes`, less the process's umask; an existing file keeps its own.
   bool Abrir(const QString& caminho, Modo modo, int permissoes = 0666);
-  // Writes all the bytes at once (no buffer of its own). False when not open or on error.
+  // Writes all the bytes at once (no buffer of its own). False when not open or on error (errno
+  // tells which); what it wrote of them before an error is taken back, so that the file keeps the
+  // length it had.
   bool Escrever(const QByteArray& bytes);
   // Closes and unlocks. False when it was not open.
   bool Fechar();

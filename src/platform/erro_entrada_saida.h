@@ -10,7 +10,8 @@ class ErroEntradaSaida : public std::runtime_error {
   QString Mensagem() const { return QString::fromStdString(what()); }
 };
 
-// Raises ErroEntradaSaida with the system's text of `erro` (an errno value).
-[[noreturn]] inline void ErroDoSistema(int erro) {
-  throw ErroEntradaSaida(QString::fromLocal8Bit(std::strerror(erro)));
-}
+// The system's text of `erro` (an errno value).
+inline QString TextoDoErroSistema(int erro) { return QString::fromLocal8Bit(std::strerror(erro)); }
+
+// Raises ErroEntradaSaida with the system's text of `erro`.
+[[noreturn]] inline void ErroDoSistema(int erro) { throw ErroEntradaSaida(TextoDoErroSistema(erro)); }

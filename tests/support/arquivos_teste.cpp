@@ -1,6 +1,7 @@
 #include "support/arquivos_teste.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
@@ -36,6 +37,13 @@ void GravarArquivo(const QString& caminho, const QByteArray& conteudo) {
   QDir().mkpath(QFileInfo(caminho).absolutePath());
   QFile arquivo(caminho);
   if (arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) arquivo.write(conteudo);
+}
+
+void GravarArquivoAntigo(const QString& caminho, const QByteArray& conteudo, int idadeSegundos) {
+  GravarArquivo(caminho, conteudo);
+  QFile arquivo(caminho);
+  if (arquivo.open(QIODevice::Append))
+    arquivo.setFileTime(QDateTime::currentDateTime().addSecs(-idadeSegundos), QFileDevice::FileModificationTime);
 }
 
 QStringList LinhasCategoria(const QString& categoria) {

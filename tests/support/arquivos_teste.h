@@ -29,5 +29,7 @@ class PastaDeTeste {
 QByteArray LerArquivo(const QString& caminho);
 // Writes a file, making its folders first.
 void GravarArquivo(const QString& caminho, const QByteArray& conteudo);
+// GravarArquivo, with the file's modification time set `idadeSegundos` seconds before now.
+void GravarArquivoAntigo(const QString& caminho, const QByteArray& conteudo, int idadeSegundos);
 // The day's lines of a category log under the current Windows root, without their time stamps.
 QStringList LinhasCategoria(const QString& categoria);

@@ -15,7 +15,7 @@ QHash<QString, QString> LerArquivo(const QString& caminho) {
   struct stat estado {};
   if (stat(QFile::encodeName(caminho).constData(), &estado) != 0) return valores;
   if ((estado.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-    GravarLog(QString("Arquivo de configuração ignorado (acessível a outros usuários): %1").arg(caminho));
+    GravarLogEErroPadrao(QString("Arquivo de configuração ignorado (acessível a outros usuários): %1").arg(caminho));
     return valores;
   }
   QFile f(caminho);

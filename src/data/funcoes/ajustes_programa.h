@@ -4,7 +4,7 @@
 // (QUORIN_DB_USER, QUORIN_DB_PASSWORD, QUORIN_SQL_KEY) or, for what the environment does not set,
 // from "GerenciadorQuorinMobile.conf" beside the program: lines of name=value with the same names.
 // The file is read only when no one but its owner may read or write it (mode 0600 or stricter);
-// otherwise it is ignored and a main-log line says why. No value is built in but the user name
+// otherwise it is ignored and a line of the main log and of standard error says why. No value is built in but the user name
 // SYSDBA, and none is ever logged.
 #include <QString>
 

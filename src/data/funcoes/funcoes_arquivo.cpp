@@ -1,5 +1,6 @@
 #include "data/funcoes/funcoes_arquivo.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -61,6 +62,13 @@ QString LerIni(const QString& Arquivo, const QString& Secao, const QString& Chav
 
 void ApagarArquivos(const QString& Mascara) {
   for (const QString& arquivo : ArquivosDaMascara(Mascara)) QFile::remove(arquivo);
+}
+
+void ApagarArquivosAntigos(const QString& Mascara, int iSegundos) {
+  const QDateTime limite = QDateTime::currentDateTimeUtc().addSecs(-iSegundos);
+  for (const QString& arquivo : ArquivosDaMascara(Mascara)) {
+    if (QFileInfo(arquivo).lastModified() < limite) QFile::remove(arquivo);
+  }
 }
 
 bool CriarDiretorio(const QString& Caminho) {

@@ -12,6 +12,10 @@ QString LerIni(const QString& Arquivo, const QString& Secao, const QString& Chav
 // be deleted is skipped.
 void ApagarArquivos(const QString& Mascara);
 
+// ApagarArquivos of only the files last changed more than `iSegundos` seconds ago, by their
+// modification time on this machine's clock; a file changed since, or stamped later than now, stays.
+void ApagarArquivosAntigos(const QString& Mascara, int iSegundos);
+
 // True when the folder exists or was made (one level; the parent must exist). Raises Excecao
 // "Não foi possível criar o seguinte diretório: " + CR + the path (without a trailing backslash).
 bool CriarDiretorio(const QString& Caminho);

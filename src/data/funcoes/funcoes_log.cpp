@@ -4,6 +4,8 @@
 #include <QFileInfo>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -14,6 +16,7 @@
 #include "data/funcoes/md_log_cloud.h"
 #include "platform/caminhos.h"
 #include "platform/compartilhamento.h"
+#include "platform/erro_entrada_saida.h"
 #include "platform/regional.h"
 #include "platform/win1252.h"
 
@@ -22,6 +25,8 @@ namespace {
 // The main log's open is retried this often, this far apart, while another process holds the file.
 constexpr int kTentativasLog = 20;
 constexpr auto kPausaTentativa = std::chrono::milliseconds(5);
+// A log file that cannot be written is said on standard error at most this often.
+constexpr auto kIntervaloAvisoLog = std::chrono::minutes(1);
 
 std::mutex mutexPasta;
 QString pastaLog;
@@ -37,17 +42,25 @@ std::mutex& MutexDoArquivo(const QString& caminho) {
   return *m;
 }
 
-// Appends one ANSI line ended by CR LF; the open is tried `tentativas` times.
+// One line on standard error, in UTF-8, written out at once.
+void EscreverErroPadrao(const QString& linha) {
+  std::fprintf(stderr, "%s\n", qUtf8Printable(linha));
+  std::fflush(stderr);
+}
+
+// Appends one ANSI line ended by CR LF; the open is tried `tentativas` times. A line that could
+// not be written is said on standard error.
 void AcrescentarLinha(const QString& caminho, const QString& linha, int tentativas) {
   std::lock_guard<std::mutex> trava(MutexDoArquivo(caminho));
   ArquivoExclusivo arquivo;
   for (int i = 0; i < tentativas; ++i) {
     if (i > 0) std::this_thread::sleep_for(kPausaTentativa);
     if (arquivo.Abrir(caminho, ArquivoExclusivo::Modo::Acrescentar, kPermissoesLog)) {
-      arquivo.Escrever(ParaAnsi(linha) + "\r\n");
+      if (!arquivo.Escrever(ParaAnsi(linha) + "\r\n")) AvisarLogNaoGravado(caminho, TextoDoErroSistema(errno));
       return;
     }
   }
+  AvisarLogNaoGravado(caminho, TextoDoErroSistema(errno));
 }
 
 QString PastaDoPrograma() {
@@ -73,10 +86,37 @@ void DefinirTerminalLog(int pdv) { terminalLog.store(pdv); }
 void GravarLog(const QString& Mensagem) {
   try {
     const QString pasta = PastaLog();
-    CriarDiretorio(pasta);
+    const QString caminho = CaminhoLocal(pasta + QStringLiteral("GerenciadorQuorinMobile.LOG"));
+    try {
+      CriarDiretorio(pasta);
+    } catch (const std::exception&) {
+      AvisarLogNaoGravado(caminho, QStringLiteral("a pasta não existe e não pôde ser criada"));
+      return;
+    }
     const QDateTime agora = QDateTime::currentDateTime();
-    AcrescentarLinha(CaminhoLocal(pasta + QStringLiteral("GerenciadorQuorinMobile.LOG")),
-                     FormatarDataHora(QStringLiteral("dd/mm/yyyy hh:nn:ss "), agora) + Mensagem, kTentativasLog);
+    AcrescentarLinha(caminho, FormatarDataHora(QStringLiteral("dd/mm/yyyy hh:nn:ss "), agora) + Mensagem,
+                     kTentativasLog);
+  } catch (...) {
+  }
+}
+
+void GravarLogEErroPadrao(const QString& Mensagem) {
+  GravarLog(Mensagem);
+  EscreverErroPadrao(Mensagem);
+}
+
+void AvisarLogNaoGravado(const QString& Arquivo, const QString& Motivo) {
+  try {
+    static std::mutex mutexAvisos;
+    static std::map<QString, std::chrono::steady_clock::time_point> ultimoAviso;
+    const auto agora = std::chrono::steady_clock::now();
+    {
+      std::lock_guard<std::mutex> trava(mutexAvisos);
+      const auto anterior = ultimoAviso.find(Arquivo);
+      if (anterior != ultimoAviso.end() && agora - anterior->second < kIntervaloAvisoLog) return;
+      ultimoAviso[Arquivo] = agora;
+    }
+    EscreverErroPadrao(QStringLiteral("Não foi possível gravar o log ") + Arquivo + QStringLiteral(": ") + Motivo);
   } catch (...) {
   }
 }

@@ -147,14 +147,18 @@ void TMD::CarregarConfiguracoes() {
     }
     AtribuirCamposConfiguracao([this](const QString& chave) { return cdsConfiguracoes.FieldByName(chave); }, true);
   } else {
-    // The wide row of the store; without one every setting reads 0, empty or false.
-    Consultar(QString("SELECT CFG_PDVCONFPDA, CFG_QTDECASASDEC, CFG_M1CABECCUP, CFG_M1RODCUP, CFG_M2RODCUP, "
-                      "CFG_EMPRESARODCUP, CFG_MESLEGTXSERVICO, CFG_MESAREA, CFG_MESPOSICAOCLI, "
-                      "CFG_CTRLIMPRUNICOBALCAODELIVERY, CFG_COMBIMPLINHADPI, CFG_RODAPEPRODUCAO, "
-                      "CFG_AGRUPARPRODUTODEPTO, CFG_VONAOAGRUPARITEMCUPOM, CFG_VOIMPRIMIRQTDEPRODUCAO, "
-                      "CFG_TRABALHATOTEMOLVO FROM CONFIGGERAL WHERE LOJ_CODIGO = %1")
-                  .arg(iLOJ_CODIGO),
-              legado, kTransacaoPrincipal);
+    // The wide row of the store; without one every setting reads 0, empty or false. A table of the
+    // key/value layout has no such columns: the store has no configuration there.
+    if (Consultar(QString("SELECT CFG_PDVCONFPDA, CFG_QTDECASASDEC, CFG_M1CABECCUP, CFG_M1RODCUP, CFG_M2RODCUP, "
+                          "CFG_EMPRESARODCUP, CFG_MESLEGTXSERVICO, CFG_MESAREA, CFG_MESPOSICAOCLI, "
+                          "CFG_CTRLIMPRUNICOBALCAODELIVERY, CFG_COMBIMPLINHADPI, CFG_RODAPEPRODUCAO, "
+                          "CFG_AGRUPARPRODUTODEPTO, CFG_VONAOAGRUPARITEMCUPOM, CFG_VOIMPRIMIRQTDEPRODUCAO, "
+                          "CFG_TRABALHATOTEMOLVO FROM CONFIGGERAL WHERE LOJ_CODIGO = %1")
+                      .arg(iLOJ_CODIGO),
+                  legado, kTransacaoPrincipal) != 1)
+      throw Excecao(QString("A configuração da loja %1 (LojaPadrao) não foi encontrada no banco de dados: "
+                            "a tabela CONFIGGERAL não tem as configurações dessa loja.")
+                        .arg(iLOJ_CODIGO));
     if (!AplicarRegraTerminal(legado->FieldByName("CFG_PDVCONFPDA").AsInteger())) {
       SemArquivoPdv();
       return;

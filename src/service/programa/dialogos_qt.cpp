@@ -8,8 +8,6 @@
 #include <QScreen>
 #include <QThread>
 
-#include <cstdio>
-
 #include "data/funcoes/funcoes_log.h"
 
 namespace {
@@ -94,9 +92,7 @@ bool ProgramaSemTela() {
 void RegistrarCaixaSemTela(const QString& titulo, const QString& texto) {
   static const QRegularExpression quebras(QStringLiteral("[\\r\\n]+"));
   const QString linha = titulo + QStringLiteral(": ") + QString(texto).replace(quebras, QStringLiteral(" "));
-  GravarLog(linha);
-  std::fprintf(stderr, "%s\n", qUtf8Printable(linha));
-  std::fflush(stderr);
+  GravarLogEErroPadrao(linha);
 }
 
 DialogosQt::DialogosQt(bool semTela) : semTela_(semTela) { DefinirDialogos(this); }

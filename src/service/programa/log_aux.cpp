@@ -4,9 +4,12 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+
 #include "data/funcoes/funcoes_log.h"
 #include "platform/caminhos.h"
 #include "platform/compartilhamento.h"
+#include "platform/erro_entrada_saida.h"
 #include "platform/regional.h"
 #include "platform/win1252.h"
 
@@ -33,12 +36,24 @@ bool ListaLogAux::Salvar(const QString& Arquivo) {
   }
   try {
     const QString caminho = CaminhoLocal(ArquivoLogAux(Arquivo));
-    if (!QDir().mkpath(QFileInfo(caminho).absolutePath())) return false;
+    if (!QDir().mkpath(QFileInfo(caminho).absolutePath())) {
+      AvisarLogNaoGravado(caminho, QStringLiteral("a pasta não existe e não pôde ser criada"));
+      return false;
+    }
     QByteArray texto;
     for (const QString& linha : linhas) texto += ParaAnsi(linha) + "\r\n";
     // Written like every log: shared only for reading while it is written.
     ArquivoExclusivo arquivo;
-    return arquivo.Abrir(caminho, ArquivoExclusivo::Modo::Substituir, kPermissoesLog) && arquivo.Escrever(texto);
+    if (!arquivo.Abrir(caminho, ArquivoExclusivo::Modo::Substituir, kPermissoesLog)) {
+      AvisarLogNaoGravado(caminho, TextoDoErroSistema(errno));
+      return false;
+    }
+    if (arquivo.Escrever(texto)) return true;
+    const QString motivo = TextoDoErroSistema(errno);
+    // An empty or cut trace would read as all the request did: none is left instead.
+    QFile::remove(caminho);
+    AvisarLogNaoGravado(caminho, motivo);
+    return false;
   } catch (...) {
     return false;
   }

@@ -14,7 +14,9 @@ class ListaLogAux {
   // Writes the lines, in the ANSI code page and each ended by CR LF, to ArquivoLogAux(Arquivo)
   // (folder made with every missing level, a file of that name replaced, a new one readable by the
   // service's user and group only) and empties the list, also when the writing fails. False when
-  // it failed (also while another writer holds that file).
+  // it failed (also while another writer holds that file), which standard error says
+  // (AvisarLogNaoGravado); a file it emptied and could not write (a full disk) is deleted, so that
+  // no empty or cut trace is left as if it were the request's.
   bool Salvar(const QString& Arquivo);
 
  private:

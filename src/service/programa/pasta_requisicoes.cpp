@@ -6,6 +6,6 @@ QString PastaRequisicoes() { return QStringLiteral("C:\\quorinwin\\Arquivos\\");
 
 void PrepararPastaRequisicoes(const QString& sPathArquivos) {
   CriarDiretorio(sPathArquivos);
-  ApagarArquivos(sPathArquivos + QStringLiteral("*.LCK"));
-  ApagarArquivos(sPathArquivos + QStringLiteral("*.RET"));
+  ApagarArquivosAntigos(sPathArquivos + QStringLiteral("*.LCK"), kIdadeRequisicaoVencida);
+  ApagarArquivosAntigos(sPathArquivos + QStringLiteral("*.RET"), kIdadeRequisicaoVencida);
 }

@@ -5,6 +5,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "data/funcoes/funcoes_log.h"
+#include "platform/win1252.h"
+#include "support/arquivos_teste.h"
+#include "support/disco_teste.h"
+
 namespace {
 
 class ProgramSettings : public ::testing::Test {
@@ -47,9 +52,17 @@ TEST_F(ProgramSettings, PrivateFileIsReadAndTheEnvironmentWins) {
   EXPECT_EQ(LerAjustesPrograma(pasta.path()).SenhaBanco, "outra");
 }
 
-TEST_F(ProgramSettings, FileOthersMayReadIsIgnored) {
+TEST_F(ProgramSettings, FileOthersMayReadIsIgnoredAndStandardErrorSaysWhy) {
   Escrever("QUORIN_DB_PASSWORD=segredo\n", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
-  EXPECT_EQ(LerAjustesPrograma(pasta.path()).SenhaBanco, "");
+  DefinirPastaLog(pasta.filePath("Log/"));
+  AjustesPrograma ajustes;
+  const QString erros = ErrosPadraoDe(pasta.filePath("erros"), [&] { ajustes = LerAjustesPrograma(pasta.path()); });
+  DefinirPastaLog(QString());
+  EXPECT_EQ(ajustes.SenhaBanco, "");
+  const QString linha = QString::fromUtf8("Arquivo de configuração ignorado (acessível a outros usuários): ") +
+                        pasta.filePath("GerenciadorQuorinMobile.conf");
+  EXPECT_EQ(erros, linha + "\n");
+  EXPECT_TRUE(DeAnsi(LerArquivo(pasta.filePath("Log/GerenciadorQuorinMobile.LOG"))).contains(linha));
 }
 
 }  // namespace

@@ -76,6 +76,20 @@ TEST_F(Arquivos, ApagarArquivosDeletesOnlyTheOrdinaryFilesOfTheMask) {
   EXPECT_FALSE(QFileInfo::exists(pasta.Raiz() + "/c/QuorinWin/NaoExiste"));
 }
 
+TEST_F(Arquivos, ApagarArquivosAntigosDeletesOnlyWhatLastChangedBeforeTheAge) {
+  const QString pastaArquivos = pasta.Raiz() + "/c/QuorinWin/Arquivos/";
+  struct Caso {
+    const char* nome;
+    int idade;  // seconds before now; below 0 stamped in the future
+    bool fica;
+  };
+  const Caso casos[] = {{"NOVO.LCK", 0, true},     {"RECENTE.LCK", 50, true}, {"VELHO.LCK", 70, false},
+                        {"antigo.lck", 3600, false}, {"FUTURO.LCK", -3600, true}, {"VELHO.RET", 3600, true}};
+  for (const Caso& caso : casos) GravarArquivoAntigo(pastaArquivos + caso.nome, "x", caso.idade);
+  ApagarArquivosAntigos("C:\\quorinwin\\Arquivos\\*.LCK", 60);
+  for (const Caso& caso : casos) EXPECT_EQ(QFileInfo::exists(pastaArquivos + caso.nome), caso.fica) << caso.nome;
+}
+
 TEST_F(Arquivos, ArquivoEmUso) {
   const QString pedido = pasta.Raiz() + "/c/QuorinWin/Arquivos/Pedido.PRN";
   GravarArquivo(pedido, "1|2024/03/05|7");

@@ -6,9 +6,12 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cerrno>
+#include <cstring>
 #include <thread>
 
 #include "support/arquivos_teste.h"
+#include "support/disco_teste.h"
 #include "platform/compartilhamento.h"
 
 namespace {
@@ -113,6 +116,40 @@ TEST_F(LogCategoria, FileHeldElsewhereDropsTheLine) {
   ASSERT_TRUE(outro.Abrir(arquivo, ArquivoExclusivo::Modo::Acrescentar));
   GravarLogCategoria("Execucao", "perdida", agora);
   EXPECT_EQ(LerArquivo(arquivo), "01:02:03.000 antes\r\n");
+}
+
+// A line that cannot be written (a full disk, a folder gone) is dropped without leaving a part of
+// itself, and standard error says so, once a minute for each file; the caller goes on.
+TEST(LogNaoGravado, IsSaidOnStandardErrorOnceAMinuteForEachFileAndLeavesNoPart) {
+  PastaDeTeste pasta;
+  DefinirPastaLog(pasta.Caminho("Log/"));
+  const QString principal = pasta.Caminho("Log/GerenciadorQuorinMobile.LOG");
+  const QString categoria = pasta.Raiz() + "/c/QuorinWin/Log/GerencMobile_2024-01-02_Execucao.LOG";
+  const QDateTime dia(QDate(2024, 1, 2), QTime(1, 2, 3));
+  GravarLog(QString(4000, u'a'));
+  GravarLogCategoria("Execucao", "antes", dia);
+  const QByteArray antes = LerArquivo(principal);
+  const QString cheio = QString::fromLocal8Bit(std::strerror(EFBIG));
+  QString erros;
+  {
+    DiscoCheio disco(static_cast<rlim_t>(antes.size() + 10));
+    erros = ErrosPadraoDe(pasta.Caminho("erros"), [&] {
+      GravarLog(QString(200, u'x'));
+      GravarLog("outra");
+      GravarLogCategoria("Execucao", QString(5000, u'y'), dia);
+    });
+  }
+  EXPECT_EQ(LerArquivo(principal), antes);
+  EXPECT_EQ(LerArquivo(categoria), "01:02:03.000 antes\r\n");
+  EXPECT_EQ(erros, QString::fromUtf8("Não foi possível gravar o log ") + principal + ": " + cheio + "\n" +
+                       QString::fromUtf8("Não foi possível gravar o log ") + categoria + ": " + cheio + "\n");
+
+  // The folder gone: said for a log not said before.
+  DefinirPastaLog(pasta.Caminho("falta/Log/"));
+  erros = ErrosPadraoDe(pasta.Caminho("erros"), [] { GravarLog("perdida"); });
+  EXPECT_EQ(erros, QString::fromUtf8("Não foi possível gravar o log ") + pasta.Caminho("falta/Log/GerenciadorQuorinMobile.LOG") +
+                       QString::fromUtf8(": a pasta não existe e não pôde ser criada\n"));
+  DefinirPastaLog(QString());
 }
 
 TEST(NomeNoLog, ShowsLineBreaksAndControlCharactersEscaped) {

@@ -7,6 +7,7 @@
 
 #include "data/funcoes/casas_decimais.h"
 #include "data/banco/erros_banco.h"
+#include "data/excecao.h"
 #include "support/arquivos_teste.h"
 #include "support/dialogos_gravados.h"
 #include "support/janela_gravada.h"
@@ -63,6 +64,20 @@ TEST_F(Configuracao, LayoutTestCountsTheRowsOfTheStore) {
   EXPECT_EQ(md->QtdeRegConfigGeral(), 1);
   ExecutarNoOutro(Linha(2, "CFG_QTDECASASDEC", "INTEGER", 4, "0"));
   EXPECT_EQ(md->QtdeRegConfigGeral(), 2);
+}
+
+// A store code whose store has no rows in the key/value table: the load says which store has no
+// configuration, not what reading the missing wide row raised.
+TEST_F(Configuracao, StoreWithoutConfigurationIsNamed) {
+  md->iLOJ_CODIGO = 2;
+  try {
+    md->CarregarConfiguracoes();
+    ADD_FAILURE() << "the load went through";
+  } catch (const Excecao& erro) {
+    EXPECT_EQ(erro.Mensagem(), "A configuração da loja 2 (LojaPadrao) não foi encontrada no banco de dados: a tabela "
+                               "CONFIGGERAL não tem as configurações dessa loja.");
+  }
+  EXPECT_TRUE(dialogos.Mostrados().empty());
 }
 
 TEST_F(Configuracao, LoadFillsTheFieldsStoreAndCurrenciesFromTheCache) {

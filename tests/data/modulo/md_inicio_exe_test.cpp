@@ -187,9 +187,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "Não foi possível abrir o banco de dados.\r\rUnable to complete network request to host "
                    "\"127.0.0.1\".\r\nFailed to establish a connection.",
                    true},
-        // Store 2 has no settings: read in the legacy layout, whose query the key/value table cannot answer.
+        // Store 2 has no settings: read in the legacy layout, whose query the key/value table cannot
+        // answer, and the store is named.
         CasoInicio{"ConfigurationError", "NumPDV=3\r\n", "Servidor=SERVIDOR\r\nLojaPadrao=2\r\n", Estado::EmParte,
-                   TipoDialogo::Erro, "Cannot perform this operation on a closed dataset", true}),
+                   TipoDialogo::Erro,
+                   "A configuração da loja 2 (LojaPadrao) não foi encontrada no banco de dados: a tabela CONFIGGERAL "
+                   "não tem as configurações dessa loja.",
+                   true}),
     [](const ::testing::TestParamInfo<CasoInicio>& info) { return std::string(info.param.nome); });
 
 TEST_F(Inicio, MarkerHeldByAnotherCopyEndsTheProgramAndStaysTheirs) {

@@ -505,7 +505,6 @@ TEST_F(Carga, ServerGoneTakesTheRestartPathAndTheNextCopyFindsTheCommittedWork) 
   servidor.Iniciar();
   Iniciar();
   EsperarPronto();
-  EXPECT_TRUE(EsperarMesasLivres(kMesas)) << "the server kept the dead copy's locks";
   QElapsedTimer relogio;
   relogio.start();
   while (!QDir(requisicoes).entryList({"*.PRN"}, QDir::Files).isEmpty() && relogio.elapsed() < kLimiteCargaMs) QThread::msleep(100);
@@ -514,13 +513,12 @@ TEST_F(Carga, ServerGoneTakesTheRestartPathAndTheNextCopyFindsTheCommittedWork) 
   EXPECT_FALSE(LerArquivo(impressoras + "caixa.txt").isEmpty()) << "no pre-bill on the receipt printer's port";
   EXPECT_GE(ComDescricao("antes"), confirmadas) << "work committed before the server went is lost";
 
-  // What the handhelds left in the folder while the server was gone: the next copy deletes the lock
-  // requests and replies as it starts, and answers the remote statements and probes. The second
-  // round starts once every one of those replies is there, so that none of them comes in the middle
-  // of it under a name the second round uses again.
-  QStringList esperadas;
-  for (const QString& nome : antes.Pendentes())
-    if (nome.startsWith(u'S') || nome.startsWith(u'p')) esperadas << nome;
+  // What the handhelds left in the folder while the server was gone, seconds old, their handhelds
+  // still waiting: the next copy answers every request and leaves the replies to their readers. The
+  // second round starts once every one of those replies is there, so that none of them comes in the
+  // middle of it under a name the second round uses again, and once each pocket has released what
+  // those lock requests took, as a handheld that starts over does.
+  const QStringList esperadas = antes.Pendentes();
   const auto faltam = [&] {
     QStringList nomes;
     for (const QString& nome : esperadas)
@@ -529,8 +527,11 @@ TEST_F(Carga, ServerGoneTakesTheRestartPathAndTheNextCopyFindsTheCommittedWork) 
   };
   relogio.restart();
   while (!faltam().isEmpty() && relogio.elapsed() < kLimiteCargaMs) QThread::msleep(100);
-  EXPECT_EQ(faltam(), QStringList()) << "remote statements or probes left while the server was gone unanswered";
-  EXPECT_EQ(QDir(requisicoes).entryList({"*.LCK"}, QDir::Files), QStringList()) << "stale lock requests kept";
+  EXPECT_EQ(faltam(), QStringList()) << "requests left while the server was gone unanswered";
+  EXPECT_EQ(QDir(requisicoes).entryList({"*.LCK"}, QDir::Files), QStringList()) << "lock requests left unhandled";
+  for (int pocket = 1; pocket <= 9; ++pocket)
+    GravarArquivo(requisicoes + QString("r%1.LCK").arg(pocket), ("3 " + Num(pocket, 2) + "\r\n").toUtf8());
+  EXPECT_TRUE(EsperarMesasLivres(kMesas)) << "the server kept the dead copy's locks";
   for (const QString& nome : RestoNaPasta()) QFile::remove(requisicoes + nome);
   Garcons depois(requisicoes, kMesas, "depois");
   const LinhasDoTravamento inicio;

@@ -12,13 +12,11 @@
 #include <functional>
 #include <thread>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "data/funcoes/funcoes_log.h"
 #include "platform/win1252.h"
 #include "support/aplicacao_qt.h"
 #include "support/arquivos_teste.h"
+#include "support/disco_teste.h"
 
 namespace {
 
@@ -193,17 +191,7 @@ class DialogosSemTela : public ::testing::TestWithParam<CasoSemTela> {
   void TearDown() override { DefinirPastaLog(QString()); }
 
   // Runs `chamada` with standard error going to a file; what it wrote there.
-  QString ErrosDe(const std::function<void()>& chamada) {
-    const QString arquivo = pasta.Caminho("erros");
-    const int destino = ::open(QFile::encodeName(arquivo).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int anterior = ::dup(STDERR_FILENO);
-    ::dup2(destino, STDERR_FILENO);
-    ::close(destino);
-    chamada();
-    ::dup2(anterior, STDERR_FILENO);
-    ::close(anterior);
-    return QString::fromUtf8(LerArquivo(arquivo));
-  }
+  QString ErrosDe(const std::function<void()>& chamada) { return ErrosPadraoDe(pasta.Caminho("erros"), chamada); }
   QString MainLog() const { return DeAnsi(LerArquivo(pasta.Caminho("Log/GerenciadorQuorinMobile.LOG"))); }
 
   PastaDeTeste pasta;

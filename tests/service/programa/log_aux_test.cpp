@@ -6,7 +6,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cerrno>
+#include <cstring>
+
 #include "support/arquivos_teste.h"
+#include "support/disco_teste.h"
 
 namespace {
 
@@ -53,6 +57,24 @@ TEST_F(ListaLogAuxTeste, AFailedSaveStillEmptiesTheList) {
   lista.Adicionar("do segundo");
   ASSERT_TRUE(lista.Salvar("B.PRN"));
   EXPECT_FALSE(LerArquivo(Arquivo("B.PRN")).contains("do primeiro"));
+}
+
+// A full disk: no empty or cut trace is left as if it were the request's, and standard error says
+// why it is missing.
+TEST_F(ListaLogAuxTeste, ATraceThatCannotBeWrittenLeavesNoFileAndIsSaid) {
+  GravarArquivo(Arquivo("A.PRN"), "de antes\r\n");
+  for (int i = 0; i < 100; ++i) lista.Adicionar(QString(100, u'x'));
+  bool salvou = true;
+  QString erros;
+  {
+    DiscoCheio disco(1000);
+    erros = ErrosPadraoDe(pasta.Caminho("erros"), [&] { salvou = lista.Salvar("A.PRN"); });
+  }
+  EXPECT_FALSE(salvou);
+  EXPECT_FALSE(QFileInfo::exists(Arquivo("A.PRN")));
+  EXPECT_EQ(erros, QString::fromUtf8("Não foi possível gravar o log ") + Arquivo("A.PRN") + ": " +
+                       QString::fromLocal8Bit(std::strerror(EFBIG)) + "\n");
+  EXPECT_TRUE(lista.Linhas().isEmpty());
 }
 
 TEST_F(ListaLogAuxTeste, TheFileNameNeverLeavesTheTraceFolder) {

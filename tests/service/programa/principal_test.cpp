@@ -64,12 +64,14 @@ TEST_F(JanelaPrincipalTeste, ShowsTheTextsAndWidgetsOfTheWindow) {
 }
 
 TEST_F(JanelaPrincipalTeste, CreationDeletesStaleLockRequestsAndRepliesOnly) {
-  for (const char* nome : {"ABC.LCK", "abc2.lck", "ABC.RET", "A.PRN", "B.TST", "C.SQL"})
-    GravarArquivo(Requisicoes() + "/" + nome, "x");
+  // Stale: older than a minute. The fresh ones are a restart's: their handhelds still wait.
+  for (const char* nome : {"ABC.LCK", "abc2.lck", "ABC.RET", "A.PRN", "B.TST", "C.SQL", "D.TMP"})
+    GravarArquivoAntigo(Requisicoes() + "/" + nome, "x", 61);
+  for (const char* nome : {"NOVO.LCK", "NOVO.RET"}) GravarArquivoAntigo(Requisicoes() + "/" + nome, "x", 45);
   TfrmPrincipal janela;
   QStringList restantes = QDir(Requisicoes()).entryList(QDir::Files);
   restantes.sort();
-  EXPECT_EQ(restantes, QStringList({"A.PRN", "B.TST", "C.SQL"}));
+  EXPECT_EQ(restantes, QStringList({"A.PRN", "B.TST", "C.SQL", "D.TMP", "NOVO.LCK", "NOVO.RET"}));
   EXPECT_TRUE(dialogos.Mostrados().empty());
   EXPECT_EQ(LinhasDoLog(), QStringList{">>> Iniciou o sistema"});
 }
