@@ -68,47 +68,61 @@ void GravarConsultaVazia(const TPedidoItensImpressao& pedido, int iMesa, int iVm
                 .arg(QString::number(iMesa), QString::number(iVmeControle), pedido.sControle, pedido.sItens));
 }
 
-// Appends the rows of a sale item statement: the fields every sale kind fills the same way, the
-// department rule, and what `daForma` fills for the kind.
-void AcrescentarItensVenda(TConsulta& q, const TPedidoItensImpressao& pedido,
-                           const std::function<void(const Copia&)>& daForma) {
+// Whose item statement the rows come from.
+enum class OrigemItens { Venda, PreVenda };
+
+// Appends one cdsImpressao row per query row: the fields a sale and a pre-sale fill alike, each from
+// its column in the sale's or the pre-sale's item statement, and what `doTipo` fills for the kind.
+void AcrescentarItens(TConsulta& q, OrigemItens origem, const std::function<void(const Copia&)>& doTipo) {
+  const auto coluna = [origem](const char* venda, const char* preVenda) {
+    return QString::fromLatin1(origem == OrigemItens::Venda ? venda : preVenda);
+  };
   TTabelaMemoria& t = MD->cdsImpressao;
-  TRegraDepartamento regra;
   for (; !q.Eof(); q.Next()) {
     t.Append();
     const Copia c{t, q};
-    c.Inteiro("VIT_NumLancto", "VIT_NUMLANCTO");
+    c.Inteiro("VIT_NumLancto", coluna("VIT_NUMLANCTO", "PVI_NUMLANCTO"));
     c.Inteiro("PRO_CODIGO");
     c.Inteiro("PNI_NIVEL");
     c.Texto("PRO_DESCRICAO");
     c.Texto("PNI_DESCRICAO");
-    c.Real("VIT_QTDE", "VIT_QTDE");
-    t.SetAsInteger("DPI_CODIGO", regra.Departamento(q.FieldByName("VIT_COMPOSTO").AsInteger(),
-                                                    q.FieldByName("VIT_COMBINADO").AsInteger(),
-                                                    q.FieldByName("DPI_CODIGO").AsInteger()));
+    c.Real("VIT_QTDE", coluna("VIT_QTDE", "PVI_QTDE"));
     c.Inteiro("TRP_CODIGO");
-    c.Dinheiro("VlrUnit", "VIT_VLRUNIT");
-    c.Inteiro("VIT_COMBINADO");
+    c.Dinheiro("VlrUnit", coluna("VIT_VLRUNIT", "PVI_VALOR"));
+    c.Inteiro("VIT_COMBINADO", coluna("VIT_COMBINADO", "PVI_COMBINADO"));
     c.Texto("PRO_UNIDADE");
-    c.Texto("VIT_Observacao", "VIT_OBSERVACAO");
-    c.Inteiro("VIT_QTDCOMBINACAO");
-    c.Inteiro("VIT_COMPOSTO");
-    c.Texto("VIT_COMPOSTOPRINCIPAL");
-    c.Texto("VIT_COMPOSTOTIPO");
-    c.Inteiro("GAR_CODIGO");
-    t.SetAsInteger("VEN_CONTROLE", pedido.iControle);
-    c.DataHora("CAI_DATA");
-    c.Inteiro("VIT_TIPOVENDASITE");
-    c.Texto("VIT_CANCELADO");
+    c.Texto("VIT_Observacao", coluna("VIT_OBSERVACAO", "PVI_OBSERVACAO"));
+    c.Inteiro("VIT_QTDCOMBINACAO", coluna("VIT_QTDCOMBINACAO", "PVI_QTDCOMBINACAO"));
+    c.Inteiro("VIT_COMPOSTO", coluna("VIT_COMPOSTO", "PVI_COMPOSTO"));
+    c.Texto("VIT_COMPOSTOPRINCIPAL", coluna("VIT_COMPOSTOPRINCIPAL", "PVI_COMPOSTOPRINCIPAL"));
+    c.Texto("VIT_COMPOSTOTIPO", coluna("VIT_COMPOSTOTIPO", "PVI_COMPOSTOTIPO"));
+    c.Texto("VIT_CANCELADO", coluna("VIT_CANCELADO", "PVI_CANCELADO"));
     c.Inteiro("LOJ_CODIGO");
-    c.Inteiro("VIT_NUMLANCTOPRINCIPAL");
+    c.Inteiro("VIT_NUMLANCTOPRINCIPAL", coluna("VIT_NUMLANCTOPRINCIPAL", "PVI_NUMLANCTOPRINCIPAL"));
     c.Inteiro("COP_CODIGO");
-    c.Texto("VIT_ESPERAPROD");
-    c.DataHora("VIT_HORA");
-    c.Texto("VIT_IMPR");
-    daForma(c);
+    c.Texto("VIT_IMPR", coluna("VIT_IMPR", "PVI_IMPR"));
+    doTipo(c);
     t.Post();
   }
+}
+
+// Appends the rows of a sale item statement: the fields every sale kind fills the same way, the
+// department rule, and what `daForma` fills for the kind.
+void AcrescentarItensVenda(TConsulta& q, const TPedidoItensImpressao& pedido,
+                           const std::function<void(const Copia&)>& daForma) {
+  TRegraDepartamento regra;
+  AcrescentarItens(q, OrigemItens::Venda, [&](const Copia& c) {
+    c.t.SetAsInteger("DPI_CODIGO", regra.Departamento(q.FieldByName("VIT_COMPOSTO").AsInteger(),
+                                                      q.FieldByName("VIT_COMBINADO").AsInteger(),
+                                                      q.FieldByName("DPI_CODIGO").AsInteger()));
+    c.Inteiro("GAR_CODIGO");
+    c.t.SetAsInteger("VEN_CONTROLE", pedido.iControle);
+    c.DataHora("CAI_DATA");
+    c.Inteiro("VIT_TIPOVENDASITE");
+    c.Texto("VIT_ESPERAPROD");
+    c.DataHora("VIT_HORA");
+    daForma(c);
+  });
 }
 
 }  // namespace
@@ -131,45 +145,21 @@ QString TCargaItensImpressao::PreVenda(bool bTipoVendaSite) {
       const QString texto = QStringLiteral(" Erro: Consulta de Itens está zerada.");
       RegistrarFalhaImpressao("EP006", "EP006 ImprLancto -" + texto, texto, "EP006 ImprLancto -" + texto);
     }
-    TTabelaMemoria& t = MD->cdsImpressao;
-    for (; !q->Eof(); q->Next()) {
-      t.Append();
-      const Copia c{t, *q};
-      t.SetAsInteger("Tipo", kTipoBalcao);
-      c.Inteiro("VIT_NumLancto", "PVI_NUMLANCTO");
-      c.Inteiro("PRO_CODIGO");
-      c.Inteiro("PNI_NIVEL");
-      c.Texto("PRO_DESCRICAO");
-      c.Texto("PNI_DESCRICAO");
-      c.Real("VIT_QTDE", "PVI_QTDE");
+    AcrescentarItens(*q, OrigemItens::PreVenda, [&](const Copia& c) {
+      c.t.SetAsInteger("Tipo", kTipoBalcao);
       c.Inteiro("DPI_CODIGO");
-      c.Inteiro("TRP_CODIGO");
-      c.Dinheiro("VlrUnit", "PVI_VALOR");
-      c.Inteiro("VIT_COMBINADO", "PVI_COMBINADO");
-      c.Texto("PRO_UNIDADE");
       c.Inteiro("PRV_CONTROLE");
-      c.Texto("VIT_Observacao", "PVI_OBSERVACAO");
-      c.Inteiro("VIT_QTDCOMBINACAO", "PVI_QTDCOMBINACAO");
-      c.Inteiro("VIT_COMPOSTO", "PVI_COMPOSTO");
-      c.Texto("VIT_COMPOSTOPRINCIPAL", "PVI_COMPOSTOPRINCIPAL");
-      c.Texto("VIT_COMPOSTOTIPO", "PVI_COMPOSTOTIPO");
-      t.SetAsInteger("GAR_CODIGO", 0);
-      t.SetAsInteger("VEN_CONTROLE", 0);
+      c.t.SetAsInteger("GAR_CODIGO", 0);
+      c.t.SetAsInteger("VEN_CONTROLE", 0);
       c.ControleAleatorio("PRV_CTRLALEAT");
-      t.SetAsInteger("VIT_POSICAOCLI", 0);
-      t.SetAsDateTime("CAI_DATA", dataCaixa);
+      c.t.SetAsInteger("VIT_POSICAOCLI", 0);
+      c.t.SetAsDateTime("CAI_DATA", dataCaixa);
       if (bTipoVendaSite) c.Inteiro("VIT_TIPOVENDASITE", "PVI_TIPOVENDASITE");
-      c.Texto("VIT_CANCELADO", "PVI_CANCELADO");
-      c.Inteiro("LOJ_CODIGO");
-      c.Inteiro("VIT_NUMLANCTOPRINCIPAL", "PVI_NUMLANCTOPRINCIPAL");
-      c.Inteiro("COP_CODIGO");
-      t.SetAsString("VEN_INFADICIONAL", sInfAdicional);
-      c.Texto("VIT_IMPR", "PVI_IMPR");
+      c.t.SetAsString("VEN_INFADICIONAL", sInfAdicional);
       c.Texto("PRO_IMPRDEPTODESMEMBRARVO");
       c.Inteiro("OIM_CONTROLE");
-      t.SetAsString("VEN_NOMECLI", sNomeCli);
-      t.Post();
-    }
+      c.t.SetAsString("VEN_NOMECLI", sNomeCli);
+    });
     GravaLogAux("Gerou cdsImpressao");
   }
 
