@@ -9,7 +9,6 @@
 #include "data/modulo/md.h"
 #include "data/modulo/md_cartao.h"
 #include "platform/conversao_inteiro.h"
-#include "platform/regional.h"
 #include "platform/win1252.h"
 #include "printing/ajuste_configuracao.h"
 #include "printing/impressoras/cabecalho_rodape.h"
@@ -17,9 +16,7 @@
 #include "printing/conferencias/falha_conferencia.h"
 #include "printing/conferencias/folha_conferencia.h"
 #include "printing/impressoras/funcoes_compartilhadas.h"
-#include "printing/hora_impressao.h"
 #include "printing/conferencias/registro_emissao.h"
-#include "printing/impressoras/saida_impressora.h"
 
 namespace {
 
@@ -260,11 +257,8 @@ DadosConferencia Ler(int TipoVenda, std::int16_t Relatorio, const tImpressora& i
 
 void Imprimir(FolhaConferencia& folha, const DadosConferencia& d, qint16 QtdePessoas, bool ImprimirTitulo) {
   const tImpressora& imp = folha.Impressora();
-  const int w = folha.Largura();
-  const bool largo = w == 48;
-  const QString margem(largo ? 9 : 1, u' ');
+  const QString margem(folha.Larga() ? 9 : 1, u' ');
   const QString& sym = d.simbolo;
-  const TConfiguracaoRegional& regional = ConfiguracaoRegional();
   const QString semValorFiscal = imp.AExpandido + AlinharTexto(QStringLiteral("SEM VALOR FISCAL"), u'C', 24, true) + imp.DExpandido;
 
   folha.Linha(semValorFiscal);
@@ -274,10 +268,8 @@ void Imprimir(FolhaConferencia& folha, const DadosConferencia& d, qint16 QtdePes
     folha.Tracos();
   }
   // This service has no operator: the operator column stays blank.
-  folha.Linha("PKT: " + ZerosEsquerda(QString::number(d.terminal), 2) + " ABER: " + QString::number(d.abertura) +
-              " OPE: " + QString(largo ? 15 : 8, u' ') + " " + FormatarDataHora(regional.FormatoDataCurta, d.data));
-  const QString hora = FormatarDataHora(QStringLiteral("hh:nn:ss"), AgoraImpressao()).left(5) + " ";
-  folha.Linha(d.tipoVenda == 3 ? hora : "HR: " + hora);
+  ImprimirLinhasPkt(folha, d.terminal, " ABER: " + QString::number(d.abertura) + " OPE: ", QString(), d.data,
+                    QStringLiteral("hh:nn:ss"), d.tipoVenda != 3);
   for (qsizetype i = 0; i < d.identificacao.size(); ++i) {
     if (i == 0 && d.identificacaoNaHora) folha.MesmaLinha(d.identificacao[i]);
     else folha.Linha(d.identificacao[i]);
@@ -313,12 +305,11 @@ void Imprimir(FolhaConferencia& folha, const DadosConferencia& d, qint16 QtdePes
     folha.Tracos();
     const double porPessoa = d.total.ComoReal() / QtdePessoas;
     folha.Linha(AlinharTexto(QString::number(QtdePessoas), u'D', 2, true) + " PESSOAS - VLR. IND.  " +
-                TextoEsquerda(sym, 4) + " " +
-                (largo ? AlinharTexto(F7(porPessoa), u'D', 7, false) : AlinharTexto(F6(porPessoa), u'D', 6, false)));
+                TextoEsquerda(sym, 4) + " " + ValorPorPessoa(folha, porPessoa));
   }
   if (d.garcom > 0) {
     folha.Tracos();
-    folha.Linha(("Garcom: " + QString::number(d.garcom) + " " + d.nomeGarcom.trimmed()).left(w));
+    folha.Linha(("Garcom: " + QString::number(d.garcom) + " " + d.nomeGarcom.trimmed()).left(folha.Largura()));
   }
 
   ImprimirRodape(folha.Arquivo(), folha.LinhaAtual(), imp, folha.Loja());
@@ -356,11 +347,9 @@ bool ImprimirConferencia(qint16 QtdePessoas, bool ImprimirTitulo) {
   } fecharGrupos;
   const DadosConferencia d = Ler(tipoVenda, relatorio, imp, ImprimirTitulo);
 
-  ArquivoPorta F;
-  if (!AbrirImpressao(F, imp.Porta, true, imp.Verificacao)) return false;
-  FolhaConferencia folha(F, imp, d.loja);
-  Imprimir(folha, d, QtdePessoas, ImprimirTitulo);
-  F.Fechar();
+  if (!ImprimirFolha(imp, d.loja, [&](FolhaConferencia& folha) { Imprimir(folha, d, QtdePessoas, ImprimirTitulo); })) {
+    return false;
+  }
   RegistrarImpressaoRelatorio(d.relatorio, d.controle);
   return true;
 }

@@ -15,9 +15,7 @@
 #include "printing/impressoras/descricao_tipo_venda_producao.h"
 #include "printing/conferencias/falha_conferencia.h"
 #include "printing/conferencias/folha_conferencia.h"
-#include "printing/hora_impressao.h"
 #include "printing/leiaute_configuracao.h"
-#include "printing/impressoras/saida_impressora.h"
 #include "printing/tipos_venda.h"
 
 namespace {
@@ -148,17 +146,12 @@ tImpressora EscolherImpressora(int tipoVenda) {
 
 void ImprimirMesa(FolhaConferencia& folha, const DadosMesa& d, qint16 Pocket, qint16 Pessoas) {
   const tImpressora& imp = folha.Impressora();
-  const int w = folha.Largura();
-  const bool largo = w == 48;
-  const QString margem(largo ? 13 : 5, u' ');
+  const QString margem(folha.Larga() ? 13 : 5, u' ');
   const bool mesa = d.tipoVenda == kTipoMesa;
-  const TConfiguracaoRegional& regional = ConfiguracaoRegional();
 
   if (imp.Termica == u"S") ImprimirCabecalhoLoja(folha.Arquivo(), folha.LinhaAtual(), imp, folha.Loja());
-  folha.Linha("PKT: " + ZerosEsquerda(QString::number(Pocket), 2) + " GAR: " +
-              TextoEsquerda(d.nomeGarcom, largo ? 15 : 8) + " " + FormatarDataHora(regional.FormatoDataCurta, d.data));
-  const QString hora = FormatarDataHora(regional.FormatoHoraLonga, AgoraImpressao()).left(5) + " ";
-  folha.Linha(mesa ? hora : "HR: " + hora);
+  ImprimirLinhasPkt(folha, Pocket, QStringLiteral(" GAR: "), d.nomeGarcom, d.data,
+                    ConfiguracaoRegional().FormatoHoraLonga, !mesa);
   if (mesa) {
     if (d.comArea && !d.areaExpandida) {
       folha.MesmaLinha(imp.AExpandido + d.rotulo + " " + TextoDireita((d.mesa + "-" + d.area).trimmed(), 6) +
@@ -217,11 +210,12 @@ void ImprimirMesa(FolhaConferencia& folha, const DadosMesa& d, qint16 Pocket, qi
     folha.Tracos();
     const double porPessoa = aPagar.ComoReal() / Pessoas;
     folha.Linha(AlinharTexto(QString::number(Pessoas), u'D', 2, true) + " PESSOAS - VLR. IND. R$ " +
-                (largo ? AlinharTexto(F7(porPessoa), u'D', 7, false) : AlinharTexto(F6(porPessoa), u'D', 6, false)));
+                ValorPorPessoa(folha, porPessoa));
   }
   if (mesa && d.garcomConferencia > 0) {
     folha.Tracos();
-    folha.Linha(("Garcom: " + QString::number(d.garcomConferencia) + " " + d.nomeGarcomConferencia.trimmed()).left(w));
+    folha.Linha(("Garcom: " + QString::number(d.garcomConferencia) + " " + d.nomeGarcomConferencia.trimmed())
+                    .left(folha.Largura()));
   }
   ImprimirRodape(folha.Arquivo(), folha.LinhaAtual(), imp, folha.Loja());
   if (mesa) ImprimirMensagensRodape(folha, d.mensagens);
@@ -263,12 +257,7 @@ bool ConferenciaDaMesa(const QString& Data, int VEN_CONTROLE, qint16 Pocket, qin
   d.mascaraQuantidade = MascaraQuantidade();
   d.loja = LerDadosLoja();
 
-  ArquivoPorta F;
-  if (!AbrirImpressao(F, imp.Porta, true, imp.Verificacao)) return false;
-  FolhaConferencia folha(F, imp, d.loja);
-  ImprimirMesa(folha, d, Pocket, Pessoas);
-  F.Fechar();
-  return true;
+  return ImprimirFolha(imp, d.loja, [&](FolhaConferencia& folha) { ImprimirMesa(folha, d, Pocket, Pessoas); });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "data/funcoes/funcoes_texto.h"
 #include "data/modulo/md.h"
 #include "platform/regional.h"
+#include "printing/hora_impressao.h"
 #include "printing/impressoras/cabecalho_rodape.h"
 #include "printing/impressoras/funcoes_compartilhadas.h"
 #include "printing/impressoras/saida_impressora.h"
@@ -28,12 +29,34 @@ void FolhaConferencia::CabecalhoColunas() {
                        : QStringLiteral("Descricao Qtde   Vlr. Unit.     Subtotal"));
 }
 
+bool ImprimirFolha(const tImpressora& Imp, const TDadosLoja& Loja,
+                   const std::function<void(FolhaConferencia&)>& Compor) {
+  ArquivoPorta F;
+  if (!AbrirImpressao(F, Imp.Porta, true, Imp.Verificacao)) return false;
+  FolhaConferencia folha(F, Imp, Loja);
+  Compor(folha);
+  F.Fechar();
+  return true;
+}
+
+void ImprimirLinhasPkt(FolhaConferencia& folha, int Numero, const QString& Meio, const QString& Nome,
+                       const QDateTime& Data, const QString& FormatoHora, bool ComHR) {
+  folha.Linha("PKT: " + ZerosEsquerda(QString::number(Numero), 2) + Meio + TextoEsquerda(Nome, folha.Larga() ? 15 : 8) +
+              " " + FormatarDataHora(ConfiguracaoRegional().FormatoDataCurta, Data));
+  const QString hora = FormatarDataHora(FormatoHora, AgoraImpressao()).left(5) + " ";
+  folha.Linha(ComHR ? "HR: " + hora : hora);
+}
+
 QString TextoEsquerda(const QString& Texto, int Largura) { return AlinharTexto(Texto, u'E', Largura, true); }
 QString TextoDireita(const QString& Texto, int Largura) { return AlinharTexto(Texto, u'D', Largura, true); }
 
 QString F14(Moeda valor) { return FormatarNumero(QStringLiteral("###,###,##0.00"), valor); }
 QString F7(double valor) { return FormatarNumero(QStringLiteral("###0.00"), valor); }
 QString F6(double valor) { return FormatarNumero(QStringLiteral("##0.00"), valor); }
+
+QString ValorPorPessoa(const FolhaConferencia& folha, double Valor) {
+  return folha.Larga() ? AlinharTexto(F7(Valor), u'D', 7, false) : AlinharTexto(F6(Valor), u'D', 6, false);
+}
 
 QString RotuloPorUnidade(const QString& Prefixo, int Qtde, int LarguraQtde, Moeda Total) {
   const double unitario = Total.ComoReal() / (Qtde == 0 ? 1 : Qtde);

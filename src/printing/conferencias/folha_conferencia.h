@@ -1,6 +1,10 @@
 #pragma once
-// The lines of a pre-bill on an open port, and the blocks both pre-bills print alike: the receipt
-// groups, the charge labels with a count and a unit value, the closing messages and the paper end.
+// The lines of a pre-bill on an open port, and what both pre-bills do alike: the opening of the
+// port, the PKT and time lines, the receipt groups, the charge labels with a count and a unit value,
+// the closing messages and the paper end.
+#include <functional>
+
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +29,7 @@ class FolhaConferencia {
   void CabecalhoColunas();
 
   int Largura() const { return largura_; }
+  bool Larga() const { return largura_ == 48; }
   const tImpressora& Impressora() const { return imp_; }
   const TDadosLoja& Loja() const { return loja_; }
   ArquivoPorta& Arquivo() { return F_; }
@@ -38,6 +43,19 @@ class FolhaConferencia {
   int linha_ = 0;
 };
 
+// Opens the port of Imp (AbrirImpressao, repeated, with the printer's Verificacao), has Compor write
+// the document on a sheet of it and closes the port. False when the port did not open (AbrirImpressao
+// has written its own lines) and nothing was composed; the errors of Compor and of the port pass
+// out, the port closed.
+bool ImprimirFolha(const tImpressora& Imp, const TDadosLoja& Loja,
+                   const std::function<void(FolhaConferencia&)>& Compor);
+
+// The PKT line and the time line: "PKT: " and Numero left-padded with "0" to 2 digits, Meio, Nome in a
+// left column of 8 (15 at 48 columns), a blank and Data in the short date format; then the time of
+// printing in FormatoHora cut to its first 5 characters and a blank, with "HR: " in front when ComHR.
+void ImprimirLinhasPkt(FolhaConferencia& folha, int Numero, const QString& Meio, const QString& Nome,
+                       const QDateTime& Data, const QString& FormatoHora, bool ComHR);
+
 // Texts in a left or right column of Largura characters, cut to it.
 QString TextoEsquerda(const QString& Texto, int Largura);
 QString TextoDireita(const QString& Texto, int Largura);
@@ -48,6 +66,8 @@ QString TextoDireita(const QString& Texto, int Largura);
 QString F14(Moeda valor);  // "###,###,##0.00"
 QString F7(double valor);  // "###0.00"
 QString F6(double valor);  // "##0.00"
+// The amount per person: F7 right-aligned in 7 at 48 columns, F6 in 6 at 40.
+QString ValorPorPessoa(const FolhaConferencia& folha, double Valor);
 
 // A charge label with its count and unit value: Prefixo, the count right-aligned in LarguraQtde
 // (cut like any text there), " x " and Total divided by the count with "##0.00" right-aligned in 6.
