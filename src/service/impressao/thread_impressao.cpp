@@ -1,6 +1,6 @@
 #include "service/impressao/thread_impressao.h"
 
-#include <stdio.h>
+#include <cstdio>
 
 #include <QDir>
 #include <QFile>
@@ -28,11 +28,14 @@ QString NomeErro(const QString& caminho) {
   return info.dir().filePath((ponto < 0 ? nome : nome.left(ponto)) + QStringLiteral(".err"));
 }
 
-// A line of a waiting request, in the main log and the on-screen log.
+// A line of a waiting request, in the main log, the on-screen log and on standard error (the
+// journal of a service without a screen).
 void AvisoAguardando(const QString& nomeNoLog, const QString& texto) {
   const QString linha = QStringLiteral("TThreadImpressao - Arquivo: ") + nomeNoLog + u' ' + texto;
   GravarLog(linha);
   GravaLogMemo(linha);
+  std::fprintf(stderr, "%s\n", qUtf8Printable(linha));
+  std::fflush(stderr);
 }
 
 QString Horario(const QDateTime& quando) { return quando.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")); }
