@@ -124,8 +124,8 @@ void TThreadImpressao::Tratar(const QString& caminho) {
         const std::optional<RequisicoesAguardando::Aguardando> esperou = Aguardando.Terminou(caminho, modificacao);
         if (esperou && desfecho == DesfechoImpressao::Tratado) {
           AvisoAguardando(nomeNoLog, QString::fromUtf8("impresso na tentativa %3, após aguardar %1 desde %2.")
-                                         .arg(DescricaoAguardando(esperou->Departamentos), Horario(esperou->PrimeiraFalha))
-                                         .arg(esperou->Tentativas + 1));
+                                         .arg(DescricaoAguardando(esperou->Departamentos), Horario(esperou->PrimeiraFalha),
+                                              QString::number(esperou->Tentativas + 1)));
         }
         Retirar(caminho, modificacao, desfecho);
       }
@@ -156,9 +156,8 @@ void TThreadImpressao::Aguardar(const QString& caminho, const QDateTime& modific
     case RequisicoesAguardando::Falha::Desistida:
       AvisoAguardando(nomeNoLog, QString::fromUtf8("Erro: aguardou %1 desde %2 sem imprimir; desistiu após %3 "
                                                    "tentativas e o renomeia para %4.")
-                                     .arg(DescricaoAguardando(producao.Aguardando), Horario(antes.PrimeiraFalha))
-                                     .arg(antes.Tentativas + 1)
-                                     .arg(QFileInfo(NomeErro(caminho)).fileName()));
+                                     .arg(DescricaoAguardando(producao.Aguardando), Horario(antes.PrimeiraFalha),
+                                          QString::number(antes.Tentativas + 1), QFileInfo(NomeErro(caminho)).fileName()));
       Retirar(caminho, modificacao, DesfechoImpressao::Falhou);
       break;
   }
