@@ -50,7 +50,8 @@ TEnvioTicketProducao EnviarTicketProducao(const QString& Porta, std::int16_t Ver
   TEnvioTicketProducao envio;
   std::optional<ErroBanco> conexao;  // a commit's error, for the lost-connection check under the lock
   {
-    EsperaForaDaTrava fora;
+    // The port's waits mark themselves; the claim and the commit count as the thread's work.
+    ForaDaTrava fora;
     ArquivoPorta F;
     const bool aberta = estado == TPortasSemResposta::Estado::Livre ? AbrirImpressao(F, Porta, true, Verificacao)
                                                                      : !TentarAbrirImpressao(F, Porta).has_value();

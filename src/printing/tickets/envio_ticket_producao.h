@@ -1,7 +1,8 @@
 #pragma once
 // Sending a production ticket composed beforehand to its printer: from its port's open to the
-// commit of its marks, one wait outside the data-module lock (platform/espera_sem_trava.h), in
-// which nothing reads the database through the data module or any memory the lock guards.
+// commit of its marks, outside the data-module lock (platform/espera_sem_trava.h: ForaDaTrava, the
+// port's waits marked on their own), in which nothing reads the database through the data module or
+// any memory the lock guards.
 #include <QByteArray>
 #include <QList>
 #include <QSet>
