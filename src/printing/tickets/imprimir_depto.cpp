@@ -190,14 +190,17 @@ ResultadoProducao ImprimirDepto(const QString& NomeTipoVenda, bool Venda, const 
     throw;
   }
   t.RestaurarFiltro(filtroAnterior);
-  if (!resultado.Aguardando.empty()) {
+  for (int numero : itensDepartamento)
+    if (!impressos.contains(numero)) resultado.ItensAguardando << numero;
+  std::sort(resultado.ItensAguardando.begin(), resultado.ItensAguardando.end());
+  if (!resultado.Aguardando.empty() && !resultado.ItensAguardando.isEmpty()) {
     resultado.Desfecho = DesfechoProducao::Aguardando;
-    for (int numero : itensDepartamento)
-      if (!impressos.contains(numero)) resultado.ItensAguardando << numero;
-    std::sort(resultado.ItensAguardando.begin(), resultado.ItensAguardando.end());
     return resultado;
   }
+  // Departments that wait with nothing left to print (a control department whose copies' originals
+  // printed): a later try would print nothing of theirs, so they failed.
+  for (const DepartamentoAguardando& d : resultado.Aguardando) falhas << d.Departamento;
   // The on-screen line adds its own full stop.
   if (!falhas.isEmpty()) throw Excecao("Produção não impressa nos departamentos " + falhas.join(", "));
-  return resultado;
+  return {};
 }

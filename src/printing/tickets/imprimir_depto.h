@@ -34,7 +34,9 @@ struct TEtapasImprimirDepto {
 // A slot whose failure can pass (its port did not open or stopped taking bytes, its claim met a
 // held row) waits: the answer is Aguardando with those departments (the closing pass, when its
 // statements meet a held row, as department "0") and ItensAguardando the items their own department
-// has not printed (with the items without a department when the closing pass waits). A slot that
+// has not printed (with the items without a department when the closing pass waits). A department
+// that waits with nothing of its own left to print (a control department whose copies' originals
+// printed: its copies are not owed) counts as failed when no item is left. A slot that
 // fails for good (no printer defined, its printer look-up, its settings, a claim the server
 // refused) writes its lines and the other slots go on; when no department waits, the distribution
 // raises Excecao naming those departments after the marking, so that the request is refused. A

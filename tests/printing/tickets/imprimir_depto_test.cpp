@@ -177,6 +177,22 @@ TEST_F(Distribuicao, AWaitingDepartmentsCopiesWaitWithIt) {
   EXPECT_FALSE(MainLog().contains(QString::fromUtf8("Produção não impressa")));
 }
 
+// A control department whose printer fails while the originals printed owes no copy: with nothing
+// left to print the distribution fails naming it, rather than wait for a try that prints nothing.
+TEST_F(Distribuicao, AControlDepartmentThatWaitsWithOnlyCopiesLeftFails) {
+  Controle(3, 9);
+  Itens({{1, 3}, {2, 3}});
+  aguardam << "9";
+  try {
+    Distribuir();
+    ADD_FAILURE() << "the distribution did not fail";
+  } catch (const Excecao& e) {
+    EXPECT_EQ(MensagemDoErro(e), QString::fromUtf8("Produção não impressa nos departamentos 9"));
+  }
+  EXPECT_EQ(tickets, (QStringList{"1:3:1,2", "2:9:1,2"}));
+  EXPECT_EQ(Marcados(), "1,2");
+}
+
 TEST_F(Distribuicao, FailedTicketLeavesItsItemsUnmarkedAndTheDistributionFails) {
   Itens({{1, 3}, {2, 7}, {3, 0}});
   falham << "7";
