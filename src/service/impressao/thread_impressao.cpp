@@ -13,7 +13,7 @@
 #include "data/janelas.h"
 #include "platform/caminhos.h"
 #include "printing/falha_impressao.h"
-#include "service/threads/categoria_threads.h"
+#include "service/categoria_threads.h"
 
 namespace {
 
