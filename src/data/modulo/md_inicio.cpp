@@ -160,10 +160,12 @@ void TMD::DataModuleCreate() {
 
   // 10-11. Database. Without a configured password there is nothing to open it with.
   if (ibdConexao.Conectada()) ibdConexao.Fechar();
+  if (ibdConexaoImpressao.Conectada()) ibdConexaoImpressao.Fechar();
   const AjustesPrograma ajustes = LerAjustesPrograma(sPathExecApli);
   try {
     if (ajustes.SenhaBanco.isEmpty()) throw Excecao("no database password configured");
     ibdConexao.Abrir(NomeDoBanco(servidor), ajustes.UsuarioBanco, ajustes.SenhaBanco);
+    ibdConexaoImpressao.Abrir(NomeDoBanco(servidor), ajustes.UsuarioBanco, ajustes.SenhaBanco);
   } catch (const std::exception&) {
     Aviso("Não foi possível abrir o banco de dados.");
     estado_ = EstadoInicio::SemBanco;
@@ -190,6 +192,7 @@ void TMD::DataModuleCreate() {
 void TMD::DataModuleDestroy() {
   if (estado_ == EstadoInicio::NaoIniciado || bDestruido_) return;
   bDestruido_ = true;
+  if (ibdConexaoImpressao.Conectada()) ibdConexaoImpressao.Fechar();
   if (bMarcadorCriado_) ExcluirArquivoAtivo(iPDVMarcador_, kPrograma, ArqTravamento);
   GravarLog("Sistema Encerrado.");
 }

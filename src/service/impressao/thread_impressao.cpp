@@ -14,7 +14,7 @@
 #include "platform/avisos_servico.h"
 #include "platform/caminhos.h"
 #include "printing/falha_impressao.h"
-#include "service/threads/categoria_threads.h"
+#include "service/categoria_threads.h"
 
 namespace {
 

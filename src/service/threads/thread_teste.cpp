@@ -8,7 +8,7 @@
 
 #include "data/funcoes/funcoes_log.h"
 #include "platform/caminhos.h"
-#include "service/threads/categoria_threads.h"
+#include "service/categoria_threads.h"
 
 namespace {
 constexpr int kIntervaloTesteMs = 50;

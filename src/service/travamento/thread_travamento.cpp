@@ -8,7 +8,7 @@
 #include "data/excecao.h"
 #include "data/funcoes/funcoes_log.h"
 #include "data/modulo/md.h"
-#include "service/threads/categoria_threads.h"
+#include "service/categoria_threads.h"
 #include "service/travamento/travamento.h"
 
 namespace {
