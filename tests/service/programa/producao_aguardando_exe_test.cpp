@@ -69,9 +69,10 @@ class ProducaoAguardando : public ProgramaReal {
     EXPECT_EQ(Pedir("o.LCK", ("2 " + p + " " + m + " 1 003\r\n").toUtf8(), "O.RET"), Bytes("2|" + p + "|" + m + "|1|003|"))
         << "an unlock reply of another handheld did not come";
   }
-  // Each department of the table 12 request printed once, its items each once, and marked.
-  void MesaImpressaUmaVez() {
-    EXPECT_EQ(Vezes("cozinha", kCabecalhoMesa), 1);
+  // Each department of the table 12 request printed (the kitchen in `ticketsCozinha` tickets), its
+  // items each once, and marked.
+  void MesaImpressaUmaVez(int ticketsCozinha = 1) {
+    EXPECT_EQ(Vezes("cozinha", kCabecalhoMesa), ticketsCozinha);
     EXPECT_EQ(Vezes("cozinha", "PICANHA NA CHAPA"), 1);
     EXPECT_EQ(Vezes("cozinha", "FILE A PARMEGIANA"), 1);
     EXPECT_EQ(Vezes("expedicao", "PICANHA NA CHAPA"), 1) << "the dispatch's copy";
@@ -86,7 +87,7 @@ class ProducaoAguardando : public ProgramaReal {
 
 // A handheld holds table 12 and has changed the sale's item rows without committing: the request
 // waits for them without holding the other handhelds, and prints once the handheld unlocks.
-TEST_F(ProducaoAguardando, DISABLED_ItemRowsHeldByAHandheldDelayTheTicketsUntilItsUnlock) {
+TEST_F(ProducaoAguardando, ItemRowsHeldByAHandheldDelayTheTicketsUntilItsUnlock) {
   InstalarDemo();
   Iniciar();
   EsperarPronto();
@@ -113,7 +114,7 @@ TEST_F(ProducaoAguardando, DISABLED_ItemRowsHeldByAHandheldDelayTheTicketsUntilI
 
 // The kitchen's printer does not answer, then comes back: the kitchen's ticket and its copy print
 // by themselves, each once, the bar's at once; the service manager's status line says what waits.
-TEST_F(ProducaoAguardando, DISABLED_APrinterThatComesBackGetsItsTicketOnceWithNobodyActing) {
+TEST_F(ProducaoAguardando, APrinterThatComesBackGetsItsTicketOnceWithNobodyActing) {
   InstalarDemo();
   ReceptorAvisos gerente(pasta.Caminho("gerente.sock"));
   AjustarAmbiente = [&](QProcessEnvironment& ambiente) { ambiente.insert("NOTIFY_SOCKET", gerente.Caminho()); };
@@ -144,7 +145,7 @@ TEST_F(ProducaoAguardando, DISABLED_APrinterThatComesBackGetsItsTicketOnceWithNo
 
 // The kitchen prints one ticket per item; its printer goes once the first ticket is on paper and
 // comes back: the other item prints on the next try, and nothing twice.
-TEST_F(ProducaoAguardando, DISABLED_APrinterThatGoesBetweenTheTicketsOfOneDepartmentGetsTheRestOnce) {
+TEST_F(ProducaoAguardando, APrinterThatGoesBetweenTheTicketsOfOneDepartmentGetsTheRestOnce) {
   InstalarDemo({"update CADDEPTOIMPRESSAO set DPI_IMPPRODINDIVIDUAL = 'S' where LOJ_CODIGO = 1 and DPI_CODIGO = 1;\n"});
   portas->Segurar("cozinha");
   Iniciar();
@@ -161,13 +162,12 @@ TEST_F(ProducaoAguardando, DISABLED_APrinterThatGoesBetweenTheTicketsOfOneDepart
 
   portas->Ligar("cozinha");
   EsperarImpresso("MESA12.PRN");
-  EXPECT_EQ(Vezes("cozinha", kCabecalhoMesa), 2) << "one ticket per item";
-  MesaImpressaUmaVez();
+  MesaImpressaUmaVez(2);  // one kitchen ticket per item
 }
 
 // A handheld's statement runs long under the data-module lock while a ticket ends: the ticket's
 // marks are committed at once, seen from another connection while the statement still runs.
-TEST_F(ProducaoAguardando, DISABLED_ATicketThatEndsDuringAHandheldsLongStatementHasItsMarksCommittedAtOnce) {
+TEST_F(ProducaoAguardando, ATicketThatEndsDuringAHandheldsLongStatementHasItsMarksCommittedAtOnce) {
   InstalarDemo();
   portas->Segurar("cozinha");
   Iniciar();
@@ -203,7 +203,7 @@ TEST_F(ProducaoAguardando, DISABLED_ATicketThatEndsDuringAHandheldsLongStatement
 
 // While the kitchen's printer does not answer, a request for the bar alone, dropped after the
 // kitchen's requests, prints while they still wait.
-TEST_F(ProducaoAguardando, DISABLED_ABarRequestPrintsWhileTheKitchensRequestsWaitForItsPrinter) {
+TEST_F(ProducaoAguardando, ABarRequestPrintsWhileTheKitchensRequestsWaitForItsPrinter) {
   InstalarDemo();
   portas->Desligar("cozinha");
   Iniciar();
