@@ -112,9 +112,11 @@ TEST_F(ProducaoAguardando, ItemRowsHeldByAHandheldDelayTheTicketsUntilItsUnlock)
   OutroGarcom(6, 15);
 }
 
-// The kitchen's printer does not answer, then comes back: the kitchen's ticket and its copy print
-// by themselves, each once, the bar's at once; the service manager's status line says what waits.
-TEST_F(ProducaoAguardando, APrinterThatComesBackGetsItsTicketOnceWithNobodyActing) {
+// The kitchen's printer does not answer, then comes back, nobody acting: the bar's ticket prints at
+// once, and so does a request for the bar alone dropped after the kitchen's requests while they
+// still wait; then the kitchen's tickets and their copies print by themselves, each once. The
+// service manager's status line says what waits.
+TEST_F(ProducaoAguardando, APrinterThatComesBackGetsItsTicketsOnceAndDelaysNoOtherPrinter) {
   InstalarDemo();
   ReceptorAvisos gerente(pasta.Caminho("gerente.sock"));
   AjustarAmbiente = [&](QProcessEnvironment& ambiente) { ambiente.insert("NOTIFY_SOCKET", gerente.Caminho()); };
@@ -122,23 +124,42 @@ TEST_F(ProducaoAguardando, APrinterThatComesBackGetsItsTicketOnceWithNobodyActin
   Iniciar();
   EsperarPronto();
   GravarArquivo(requisicoes + "MESA12.PRN", kMesa12);
-  ASSERT_TRUE(EsperarQue([&] { return Aguarda("MESA12.PRN"); }, kLimiteCuraMs)) << Log().right(4000).toStdString();
+  GravarArquivo(requisicoes + "CARTAO.PRN", "6|2024/03/05|1002|1,3,|N|S|");  // the card's pizza and fries
+  ASSERT_TRUE(EsperarQue([&] { return Aguarda("MESA12.PRN") && Aguarda("CARTAO.PRN"); }, kLimiteCuraMs))
+      << Log().right(4000).toStdString();
   EXPECT_TRUE(EsperarQue([&] { return Vezes("bar", "CAIPIRINHA DE LIMAO") == 1; })) << "the bar waited for the kitchen";
-  const auto aguardando = [&] {
-    for (const QString& aviso : gerente.Recebidos())
-      if (aviso.startsWith(QString::fromUtf8("STATUS=Impressão aguardando: COZINHA (")) && aviso.contains("cozinha.txt") &&
-          aviso.contains(" desde "))
-        return true;
-    return false;
-  };
-  EXPECT_TRUE(EsperarQue(aguardando)) << gerente.Recebidos().join("\n").toStdString();
-  EXPECT_EQ(Vezes("expedicao", "PICANHA NA CHAPA"), 0) << "a copy printed while its original could not";
-  EXPECT_TRUE(Presente("MESA12.PRN"));
+  // The status line that names the kitchen's printer: its position among the notices, or -1.
+  qsizetype aguardando = -1;
+  EXPECT_TRUE(EsperarQue([&] {
+    const QStringList avisos = gerente.Recebidos();
+    for (qsizetype i = 0; i < avisos.size() && aguardando < 0; ++i)
+      if (avisos[i].startsWith(QString::fromUtf8("STATUS=Impressão aguardando: COZINHA (")) &&
+          avisos[i].contains("cozinha.txt") && avisos[i].contains(" desde "))
+        aguardando = i;
+    return aguardando >= 0;
+  })) << gerente.Recebidos().join("\n").toStdString();
+
+  GravarArquivo(requisicoes + "BAR.PRN", "6|2024/03/05|1002|2,|N|S|");  // the card's chopps
+  ASSERT_TRUE(EsperarQue([&] { return !Presente("BAR.PRN"); }, kLimiteCuraMs)) << Log().right(4000).toStdString();
+  EXPECT_FALSE(Presente("BAR.err"));
+  EXPECT_EQ(Vezes("bar", "CHOPP 300ML"), 1);
+  EXPECT_EQ(Vezes("bar", kCabecalhoCartao), 1);
+  EXPECT_TRUE(Presente("MESA12.PRN")) << "the kitchen's requests no longer wait";
+  EXPECT_TRUE(Presente("CARTAO.PRN")) << "the kitchen's requests no longer wait";
+  EXPECT_EQ(portas->Recebido("cozinha"), QString());
+  EXPECT_EQ(portas->Recebido("expedicao"), QString()) << "a copy printed while its original could not";
 
   portas->Ligar("cozinha");
   EsperarImpresso("MESA12.PRN");
+  EsperarImpresso("CARTAO.PRN");
   MesaImpressaUmaVez();
-  EXPECT_GE(gerente.Esperar(QString::fromUtf8("STATUS=Nenhuma impressão aguardando")), 0)
+  EXPECT_EQ(Vezes("cozinha", kCabecalhoCartao), 1);
+  EXPECT_EQ(Vezes("expedicao", kCabecalhoCartao), 1);
+  EXPECT_EQ(Vezes("bar", kCabecalhoCartao), 1);
+  EXPECT_EQ(Contar("select count(*) from VENDAITEM where VEN_CONTROLE = 1002 and VIT_NUMLANCTO between 1 and 3 and "
+                   "VIT_IMPR <> 'S'"),
+            0);
+  EXPECT_GT(gerente.Esperar(QString::fromUtf8("STATUS=Nenhuma impressão aguardando"), aguardando + 1), aguardando)
       << gerente.Recebidos().join("\n").toStdString();
   EXPECT_TRUE(Log().contains("TThreadImpressao - Arquivo: MESA12.PRN impresso na tentativa ")) << Log().right(4000).toStdString();
 }
@@ -199,38 +220,6 @@ TEST_F(ProducaoAguardando, ATicketThatEndsDuringAHandheldsLongStatementHasItsMar
   EXPECT_EQ(Esperar("S06.RET"), Bytes("06|0000000015|1|003|"));
   EsperarImpresso("MESA12.PRN");
   MesaImpressaUmaVez();
-}
-
-// While the kitchen's printer does not answer, a request for the bar alone, dropped after the
-// kitchen's requests, prints while they still wait.
-TEST_F(ProducaoAguardando, ABarRequestPrintsWhileTheKitchensRequestsWaitForItsPrinter) {
-  InstalarDemo();
-  portas->Desligar("cozinha");
-  Iniciar();
-  EsperarPronto();
-  GravarArquivo(requisicoes + "MESA12.PRN", kMesa12);
-  GravarArquivo(requisicoes + "CARTAO.PRN", "6|2024/03/05|1002|1,3,|N|S|");  // the card's pizza and fries
-  ASSERT_TRUE(EsperarQue([&] { return Aguarda("MESA12.PRN") && Aguarda("CARTAO.PRN"); }, kLimiteCuraMs))
-      << Log().right(4000).toStdString();
-
-  GravarArquivo(requisicoes + "BAR.PRN", "6|2024/03/05|1002|2,|N|S|");  // the card's chopps
-  ASSERT_TRUE(EsperarQue([&] { return !Presente("BAR.PRN"); }, kLimiteCuraMs)) << Log().right(4000).toStdString();
-  EXPECT_FALSE(Presente("BAR.err"));
-  EXPECT_EQ(Vezes("bar", "CHOPP 300ML"), 1);
-  EXPECT_TRUE(Presente("MESA12.PRN")) << "the kitchen's requests no longer wait";
-  EXPECT_TRUE(Presente("CARTAO.PRN")) << "the kitchen's requests no longer wait";
-  EXPECT_EQ(portas->Recebido("cozinha"), QString());
-
-  portas->Ligar("cozinha");
-  EsperarImpresso("MESA12.PRN");
-  EsperarImpresso("CARTAO.PRN");
-  MesaImpressaUmaVez();
-  EXPECT_EQ(Vezes("cozinha", kCabecalhoCartao), 1);
-  EXPECT_EQ(Vezes("expedicao", kCabecalhoCartao), 1);
-  EXPECT_EQ(Vezes("bar", kCabecalhoCartao), 1);
-  EXPECT_EQ(Contar("select count(*) from VENDAITEM where VEN_CONTROLE = 1002 and VIT_NUMLANCTO between 1 and 3 and "
-                   "VIT_IMPR <> 'S'"),
-            0);
 }
 
 }  // namespace
