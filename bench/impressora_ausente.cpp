@@ -5,7 +5,9 @@
 // the moment it leaves the folder, which the print thread does once its tickets are written and its
 // items marked:
 //   - a reprint of the table's caipirinha (the bar alone), the kitchen's printer answering;
-//   - the same while the kitchen's printer does not answer and a kitchen request waits for it;
+//   - the same dropped just after a kitchen request, while that request's first try finds that the
+//     kitchen's printer does not answer (its port's tries and pauses);
+//   - the same once the kitchen request waits, its printer known not to answer;
 // and, for the healing, from the moment the kitchen's printer answers again to the moment the
 // waiting kitchen request leaves the folder, the printer brought back at a random moment of the
 // first 30 s of the wait.
@@ -45,7 +47,7 @@ double AteSair(const QString& pasta, const QString& nome, const QByteArray& cont
 
 void Imprimir(const char* nome, const std::vector<double>& amostras) {
   const Percentis p = Calcular(amostras);
-  std::printf("%-62s median %9.1f ms  p99 %9.1f ms  (n=%zu)\n", nome, p.mediana, p.p99, amostras.size());
+  std::printf("%-56s median %9.1f ms  p99 %9.1f ms  (n=%zu)\n", nome, p.mediana, p.p99, amostras.size());
 }
 
 }  // namespace
@@ -67,7 +69,12 @@ int main(int argc, char** argv) {
 
   const QByteArray bar = "2|2024/03/05|1001|3,|S|S|\r\n";      // the caipirinha again: the bar alone
   const QByteArray mesa = "2|2024/03/05|1001|1,2,|S|S|\r\n";   // the kitchen's two items again
-  std::vector<double> viva, morta, cura;
+  const QString log = programa.Caminho("programa/Log/GerenciadorQuorinMobile.LOG");
+  const auto aguarda = [&] {
+    QFile arquivo(log);
+    return arquivo.open(QIODevice::ReadOnly) && arquivo.readAll().contains("Arquivo: k.PRN aguarda ");
+  };
+  std::vector<double> viva, primeira, morta, cura;
   int perdidas = 0;
   for (int r = 0; r < rodadas && programa.Rodando(); ++r) {
     const double ms = AteSair(pasta, "b.PRN", bar);
@@ -77,9 +84,15 @@ int main(int argc, char** argv) {
     desligar();
     ProgramaInstalado::Gravar(pasta + "k.tmp", mesa);
     QFile::rename(pasta + "k.tmp", pasta + "k.PRN");
-    QThread::msleep(200);  // its first try
-    const double ms = AteSair(pasta, "b.PRN", bar);
+    QThread::msleep(200);  // its first try has begun
+    double ms = AteSair(pasta, "b.PRN", bar);
+    if (ms < 0) ++perdidas; else primeira.push_back(ms);
+    QElapsedTimer espera;
+    espera.start();
+    while (!aguarda() && espera.elapsed() < kLimiteMs) QThread::msleep(20);
+    ms = AteSair(pasta, "b.PRN", bar);
     if (ms < 0) ++perdidas; else morta.push_back(ms);
+    QFile::remove(log);  // the next round's line is its own
     QThread::msleep(QRandomGenerator::global()->bounded(30000));
     QElapsedTimer relogio;
     relogio.start();
@@ -93,14 +106,15 @@ int main(int argc, char** argv) {
     }
   }
   const int comErro = static_cast<int>(QDir(pasta).entryList({"*.err"}, QDir::Files).size());
-  if (!programa.Rodando() || viva.empty() || morta.empty() || cura.empty()) {
+  if (!programa.Rodando() || viva.empty() || primeira.empty() || morta.empty() || cura.empty()) {
     std::printf("the program ended during the run, or no request printed (kept as .err: %d)\n", comErro);
     return 1;
   }
   std::printf("%d rounds; requests that did not leave the folder within %d s: %d; kept as .err: %d\n", rodadas,
               kLimiteMs / 1000, perdidas, comErro);
   Imprimir("bar alone, the kitchen's printer answering", viva);
-  Imprimir("bar alone, the kitchen's printer not answering", morta);
+  Imprimir("bar alone, during the kitchen's first failing try", primeira);
+  Imprimir("bar alone, the kitchen's printer known not to answer", morta);
   Imprimir("kitchen request, from its printer's return to leaving", cura);
   programa.Parar();
   return 0;
