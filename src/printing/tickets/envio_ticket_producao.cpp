@@ -1,7 +1,5 @@
 #include "printing/tickets/envio_ticket_producao.h"
 
-#include <QStringList>
-
 #include "data/excecao.h"
 #include "data/funcoes/funcoes_log.h"
 #include "data/janelas.h"
@@ -11,35 +9,7 @@
 #include "printing/falha_impressao.h"
 #include "printing/impressoras/portas_sem_resposta.h"
 #include "printing/impressoras/saida_impressora.h"
-
-namespace {
-
-// The claims that met a held row and whose EP008 lines are written, by their message (which ends
-// with the item list). Used by the print thread alone.
-QSet<QString>& LinhasOcupadas() {
-  static QSet<QString> mensagens;
-  return mensagens;
-}
-
-QString ListaDaMensagem(const QString& mensagem) { return mensagem.mid(mensagem.lastIndexOf(u' ') + 1); }
-
-// The held-row failures whose items have now all been marked: their end is logged.
-void EncerrarLinhasOcupadas(const QSet<int>& marcados) {
-  QSet<QString>& mensagens = LinhasOcupadas();
-  for (auto m = mensagens.begin(); m != mensagens.end();) {
-    bool todos = true;
-    for (const QString& numero : ListaDaMensagem(*m).split(u',', Qt::SkipEmptyParts))
-      todos = todos && marcados.contains(numero.toInt());
-    if (todos) {
-      GravarLog("Itens marcados como impressos: " + ListaDaMensagem(*m));
-      m = mensagens.erase(m);
-    } else {
-      ++m;
-    }
-  }
-}
-
-}  // namespace
+#include "printing/tickets/linhas_ocupadas.h"
 
 TEnvioTicketProducao EnviarTicketProducao(const QString& Porta, std::int16_t Verificacao, const QList<QByteArray>& Pecas,
                                           const std::function<TReservaImpressos()>& Reservar) {
@@ -65,10 +35,7 @@ TEnvioTicketProducao EnviarTicketProducao(const QString& Porta, std::int16_t Ver
     } catch (const ErroMarcacaoImpressos& erro) {
       F.Abandonar();
       if (erro.LinhaOcupada()) {
-        if (!LinhasOcupadas().contains(erro.Mensagem())) {
-          LinhasOcupadas().insert(erro.Mensagem());
-          RegistrarFalhaImprimirDepto(erro.Mensagem());
-        }
+        RegistrarLinhaOcupada(erro.Mensagem());
         envio.Desfecho = DesfechoEnvio::LinhaOcupada;
       } else {
         RegistrarFalhaImprimirDepto(erro.Mensagem());

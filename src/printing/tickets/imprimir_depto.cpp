@@ -12,6 +12,7 @@
 #include "printing/item_impressao.h"
 #include "printing/tickets/agrupar_itens_impressao.h"
 #include "printing/tickets/depto_controle.h"
+#include "printing/tickets/linhas_ocupadas.h"
 #include "printing/tickets/marcacao_impressos.h"
 #include "printing/tickets/pdv_por_tipo_venda.h"
 #include "printing/tickets/selecao_ticket_producao.h"
@@ -85,7 +86,7 @@ void MarcarItensImpressos(bool Venda, const std::function<bool()>& Marcar) {
       marcacao.Venda(ItemImpressao("CAI_DATA").AsDateTime().date(), ItemImpressao("VEN_CONTROLE").AsInteger(), numero);
     }
   }
-  marcacao.Gravar();
+  EncerrarLinhasOcupadas(marcacao.Gravar());
 }
 
 ResultadoProducao ImprimirDepto(const QString& NomeTipoVenda, bool Venda, const TEtapasImprimirDepto& Etapas) {
@@ -182,7 +183,7 @@ ResultadoProducao ImprimirDepto(const QString& NomeTipoVenda, bool Venda, const 
     t.RestaurarFiltro(filtroAnterior);
     if (!erro.LinhaOcupada()) throw;
     // A row another transaction holds: the pass is tried again with the request.
-    RegistrarFalhaImprimirDepto(erro.Mensagem());
+    RegistrarLinhaOcupada(erro.Mensagem());
     resultado.Aguardando.push_back({QStringLiteral("0"), QString(), QString()});
     resultado.ItensAguardando << semDepartamento;
   } catch (...) {

@@ -17,7 +17,6 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "data/banco/erros_banco.h"

@@ -223,6 +223,34 @@ TEST_F(Distribuicao, ASlotThatRaisesIsAFailedDepartmentAndTheOthersGoOn) {
   EXPECT_FALSE(md->cdsImpressao.Filtered());
 }
 
+// A closing pass that meets a row another transaction holds does not wait for it: nothing of the
+// pass is marked and the distribution waits, as department "0", for the items without a department.
+// Its EP008 lines are written at the first try only; once the holder let go, the next try marks the
+// items and says that the wait ended.
+TEST_F(Distribuicao, AClosingPassThatMeetsAHeldRowWaitsAndSaysItOnce) {
+  FbTransacao segurando(outro);
+  TConsulta(outro, segurando, "update VENDAITEM set VIT_QTDE = VIT_QTDE where VEN_CONTROLE = 30 and VIT_NUMLANCTO = 4")
+      .ExecSQL();
+  for (int tentativa = 1; tentativa <= 2; ++tentativa) {
+    SCOPED_TRACE(tentativa);
+    md->cdsImpressao.EmptyDataSet();
+    Itens({{1, 3}, {2, 0}, {4, 0}});
+    const ResultadoProducao r = Distribuir();
+    ASSERT_EQ(r.Desfecho, DesfechoProducao::Aguardando);
+    ASSERT_EQ(r.Aguardando.size(), 1u);
+    EXPECT_EQ(r.Aguardando[0].Departamento, "0");
+    EXPECT_EQ(r.ItensAguardando, (QList<int>{2, 4}));
+  }
+  segurando.Confirmar();
+  EXPECT_EQ(Marcados(), "");
+  EXPECT_EQ(MainLog().count(QString::fromUtf8("EP008 ImprimirDepto - Erro: Itens não marcados como impressos: 1,2,4")), 1);
+  md->cdsImpressao.EmptyDataSet();
+  Itens({{1, 3}, {2, 0}, {4, 0}});
+  EXPECT_TRUE(Distribuir().Impressa());
+  EXPECT_EQ(Marcados(), "1,2,4");
+  EXPECT_TRUE(MainLog().contains("Itens marcados como impressos: 1,2,4"));
+}
+
 // A closing pass the server refuses is no silent skip: nothing of the pass is marked and the
 // distribution fails, so that the request is kept for another try.
 TEST_F(Distribuicao, AClosingPassTheServerRefusesMarksNothingAndFails) {
