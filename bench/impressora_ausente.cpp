@@ -67,8 +67,8 @@ int main(int argc, char** argv) {
   const auto ligar = [&] { ::unlink(cozinha.constData()); };
   ImprimirMaquina();
 
-  const QByteArray bar = "2|2024/03/05|1001|3,|S|S|\r\n";      // the caipirinha again: the bar alone
-  const QByteArray mesa = "2|2024/03/05|1001|1,2,|S|S|\r\n";   // the kitchen's two items again
+  const QByteArray bar = "2|2024/03/05|1001|3,|S|S|\r\n";     // the caipirinha again: the bar alone
+  const QByteArray mesa = "2|2024/03/05|1001|1,2,|S|S|\r\n";  // the kitchen's two items again
   const QString log = programa.Caminho("programa/Log/GerenciadorQuorinMobile.LOG");
   const auto aguarda = [&] {
     QFile arquivo(log);
@@ -78,7 +78,10 @@ int main(int argc, char** argv) {
   int perdidas = 0;
   for (int r = 0; r < rodadas && programa.Rodando(); ++r) {
     const double ms = AteSair(pasta, "b.PRN", bar);
-    if (ms < 0) ++perdidas; else viva.push_back(ms);
+    if (ms < 0)
+      ++perdidas;
+    else
+      viva.push_back(ms);
   }
   for (int r = 0; r < rodadas && programa.Rodando(); ++r) {
     desligar();
@@ -86,12 +89,18 @@ int main(int argc, char** argv) {
     QFile::rename(pasta + "k.tmp", pasta + "k.PRN");
     QThread::msleep(200);  // its first try has begun
     double ms = AteSair(pasta, "b.PRN", bar);
-    if (ms < 0) ++perdidas; else primeira.push_back(ms);
+    if (ms < 0)
+      ++perdidas;
+    else
+      primeira.push_back(ms);
     QElapsedTimer espera;
     espera.start();
     while (!aguarda() && espera.elapsed() < kLimiteMs) QThread::msleep(20);
     ms = AteSair(pasta, "b.PRN", bar);
-    if (ms < 0) ++perdidas; else morta.push_back(ms);
+    if (ms < 0)
+      ++perdidas;
+    else
+      morta.push_back(ms);
     QFile::remove(log);  // the next round's line is its own
     QThread::msleep(QRandomGenerator::global()->bounded(30000));
     QElapsedTimer relogio;

@@ -53,8 +53,8 @@ bool AvisarEstadoServico(const QString& estado) {
   // libsystemd's own sending waits while the manager's queue is full; this one does not.
   const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return false;
-  const ssize_t enviados = ::sendto(fd, aviso.constData(), static_cast<size_t>(aviso.size()), MSG_DONTWAIT | MSG_NOSIGNAL,
-                                    reinterpret_cast<const sockaddr*>(&endereco), tamanho);
+  const ssize_t enviados = ::sendto(fd, aviso.constData(), static_cast<size_t>(aviso.size()),
+                                    MSG_DONTWAIT | MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&endereco), tamanho);
   ::close(fd);
   return enviados == aviso.size();
 }

@@ -54,9 +54,8 @@ RequisicoesAguardando::Falha RequisicoesAguardando::Falhou(const QString& caminh
     return Falha::Desistida;
   }
   ++a.Tentativas;
-  a.Pausa = falha == Falha::Primeira
-                ? Relogio::duration(kPrimeiraPausa)
-                : std::min<Relogio::duration>(a.Pausa * 2, Relogio::duration(kPausaMaxima));
+  a.Pausa = falha == Falha::Primeira ? Relogio::duration(kPrimeiraPausa)
+                                     : std::min<Relogio::duration>(a.Pausa * 2, Relogio::duration(kPausaMaxima));
   a.Proxima = agora + a.Pausa;
   // A try that named no item keeps what the previous one asked for.
   if (!resultado.ItensAguardando.isEmpty()) a.Itens = resultado.ItensAguardando;
@@ -97,9 +96,8 @@ QString DescricaoAguardando(const DepartamentoAguardando& departamento) {
   const QString titulo = departamento.Titulo.trimmed().isEmpty()
                              ? QStringLiteral("departamento ") + departamento.Departamento
                              : departamento.Titulo.trimmed();
-  const QString motivo = departamento.Porta.trimmed().isEmpty()
-                             ? QString::fromUtf8("itens em uso por outra transação")
-                             : departamento.Porta.trimmed();
+  const QString motivo = departamento.Porta.trimmed().isEmpty() ? QString::fromUtf8("itens em uso por outra transação")
+                                                                : departamento.Porta.trimmed();
   // Texts of the database, shown on one line.
   return NomeNoLog(titulo + QStringLiteral(" (") + motivo + u')');
 }

@@ -28,21 +28,21 @@ class RequisicoesAguardando {
 
   // One request waiting for its next try.
   struct Aguardando {
-    QDateTime Modificacao;                             // as it was read
-    QDateTime PrimeiraFalha;                           // the wall clock's time of its first failed try
-    Relogio::time_point Desde;                         // the same on the steady clock
-    Relogio::time_point Proxima;                       // its next try, not before
-    Relogio::duration Pausa{};                         // the pause that led to the next try
-    int Tentativas = 0;                                // failed tries so far
-    QList<int> Itens;                                  // what the next try asks for
-    std::vector<DepartamentoAguardando> Departamentos; // what it waits for
+    QDateTime Modificacao;                              // as it was read
+    QDateTime PrimeiraFalha;                            // the wall clock's time of its first failed try
+    Relogio::time_point Desde;                          // the same on the steady clock
+    Relogio::time_point Proxima;                        // its next try, not before
+    Relogio::duration Pausa{};                          // the pause that led to the next try
+    int Tentativas = 0;                                 // failed tries so far
+    QList<int> Itens;                                   // what the next try asks for
+    std::vector<DepartamentoAguardando> Departamentos;  // what it waits for
   };
 
   // What a failed try came to.
   enum class Falha {
-    Primeira,  // the request's first failure: it waits now
-    Outra,     // it went on waiting
-    Desistida, // it has waited too long: given up, no longer remembered
+    Primeira,   // the request's first failure: it waits now
+    Outra,      // it went on waiting
+    Desistida,  // it has waited too long: given up, no longer remembered
   };
 
   // `caminhos` (Linux paths) without the waiting requests whose next try has not come. A request no

@@ -74,8 +74,7 @@ void TThreadImpressao::Execute() { RepetirAteTerminar(kIntervaloImpressaoMs, pas
 bool TThreadImpressao::Passada() {
   QStringList pendentes;
   try {
-    pendentes = EmEscrita.Livres(
-        Aguardando.ATratar(retidas_.ATratar(pasta_.Arquivos({QStringLiteral("*.PRN")})[0])));
+    pendentes = EmEscrita.Livres(Aguardando.ATratar(retidas_.ATratar(pasta_.Arquivos({QStringLiteral("*.PRN")})[0])));
   } catch (...) {
     const QString erro = MensagemDaFalha(std::current_exception());
     RegistrarFalhaImpressao(QStringLiteral("EP002"), QStringLiteral("EP002 Timer - Erro: ") + erro,
@@ -123,9 +122,10 @@ void TThreadImpressao::Tratar(const QString& caminho) {
       } else {
         const std::optional<RequisicoesAguardando::Aguardando> esperou = Aguardando.Terminou(caminho, modificacao);
         if (esperou && desfecho == DesfechoImpressao::Tratado) {
-          AvisoAguardando(nomeNoLog, QString::fromUtf8("impresso na tentativa %3, após aguardar %1 desde %2.")
-                                         .arg(DescricaoAguardando(esperou->Departamentos), Horario(esperou->PrimeiraFalha),
-                                              QString::number(esperou->Tentativas + 1)));
+          AvisoAguardando(nomeNoLog,
+                          QString::fromUtf8("impresso na tentativa %3, após aguardar %1 desde %2.")
+                              .arg(DescricaoAguardando(esperou->Departamentos), Horario(esperou->PrimeiraFalha),
+                                   QString::number(esperou->Tentativas + 1)));
         }
         Retirar(caminho, modificacao, desfecho);
       }
@@ -154,10 +154,11 @@ void TThreadImpressao::Aguardar(const QString& caminho, const QDateTime& modific
     case RequisicoesAguardando::Falha::Outra:
       break;
     case RequisicoesAguardando::Falha::Desistida:
-      AvisoAguardando(nomeNoLog, QString::fromUtf8("Erro: aguardou %1 desde %2 sem imprimir; desistiu após %3 "
-                                                   "tentativas e o renomeia para %4.")
-                                     .arg(DescricaoAguardando(producao.Aguardando), Horario(antes.PrimeiraFalha),
-                                          QString::number(antes.Tentativas + 1), QFileInfo(NomeErro(caminho)).fileName()));
+      AvisoAguardando(nomeNoLog,
+                      QString::fromUtf8("Erro: aguardou %1 desde %2 sem imprimir; desistiu após %3 "
+                                        "tentativas e o renomeia para %4.")
+                          .arg(DescricaoAguardando(producao.Aguardando), Horario(antes.PrimeiraFalha),
+                               QString::number(antes.Tentativas + 1), QFileInfo(NomeErro(caminho)).fileName()));
       Retirar(caminho, modificacao, DesfechoImpressao::Falhou);
       break;
   }

@@ -22,8 +22,8 @@ class Esperas : public ::testing::Test {
   void SetUp() override {
     esperas.Agora = [this] { return agora; };
     esperas.AgoraRelogio = [this] {
-      return QDateTime(QDate(2024, 3, 5), QTime(20, 0)).addSecs(
-          std::chrono::duration_cast<std::chrono::seconds>(agora - inicio).count());
+      return QDateTime(QDate(2024, 3, 5), QTime(20, 0))
+          .addSecs(std::chrono::duration_cast<std::chrono::seconds>(agora - inicio).count());
     };
   }
   QString Pedido(const QString& nome, const QByteArray& conteudo = "2|2024/03/05|1001|1,2,3,4,|N|S|") {
@@ -147,7 +147,8 @@ TEST_F(Esperas, ADepartmentOfTheDatabaseIsNamedOnOneLine) {
   EXPECT_EQ(DescricaoAguardando(DepartamentoAguardando{"7", "", "\\\\localhost\\COZ\nINHA"}),
             "departamento 7 (\\\\localhost\\COZ\\nINHA)");
   EXPECT_EQ(DescricaoAguardando({kCozinha, kBarPreso, kCozinha}),
-            QString::fromUtf8("COZINHA (C:\\QuorinWin\\Impressoras\\cozinha.txt), BAR (itens em uso por outra transação)"));
+            QString::fromUtf8(
+                "COZINHA (C:\\QuorinWin\\Impressoras\\cozinha.txt), BAR (itens em uso por outra transação)"));
 }
 
 }  // namespace

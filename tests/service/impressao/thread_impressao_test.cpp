@@ -615,7 +615,9 @@ class Aguardando : public ThreadImpressao {
     };
   }
   static ResultadoProducao Espera(QList<int> itens) {
-    return {DesfechoProducao::Aguardando, {{"1", "COZINHA", "C:\\QuorinWin\\Impressoras\\cozinha.txt"}}, std::move(itens)};
+    return {DesfechoProducao::Aguardando,
+            {{"1", "COZINHA", "C:\\QuorinWin\\Impressoras\\cozinha.txt"}},
+            std::move(itens)};
   }
   static ResultadoProducao Impressa() { return {}; }
   // Passes until the clock has moved on `segundos`, a pass a second.
@@ -663,8 +665,9 @@ TEST_F(Aguardando, ARequestWaitsInTheFolderAndIsTriedAgainForWhatIsUnprinted) {
   EXPECT_EQ(NoLog("Arquivo = A.PRN"), 1);
   EXPECT_EQ(NoLog("EP010 ImprLancto - Arquivo referente ao erro acima: A.PRN"), 1);
   const QString aguarda = "TThreadImpressao - Arquivo: A.PRN aguarda " + kCozinha +
-                          QString::fromUtf8("; será tentado de novo sozinho, a cada 5 a 60 segundos, por até 6 "
-                                            "horas, e só imprimirá o que falta.");
+                          QString::fromUtf8(
+                              "; será tentado de novo sozinho, a cada 5 a 60 segundos, por até 6 "
+                              "horas, e só imprimirá o que falta.");
   EXPECT_EQ(MainLog().count(aguarda), 1) << MainLog().join("\n").toStdString();
   EXPECT_EQ(NoLog(QString::fromUtf8("TThreadImpressao - Arquivo: A.PRN impresso na tentativa 3, após aguardar ") +
                   kCozinha + " desde "),

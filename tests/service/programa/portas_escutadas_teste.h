@@ -109,7 +109,8 @@ class PortasEscutadas {
   void Apontar(const QString& nome, const char* extensao) {
     const QByteArray porta = Caminho(nome, ".txt"), nova = Caminho(nome, ".txt.novo");
     ::unlink(nova.constData());
-    if (::symlink(Caminho(nome, extensao).constData(), nova.constData()) == 0) ::rename(nova.constData(), porta.constData());
+    if (::symlink(Caminho(nome, extensao).constData(), nova.constData()) == 0)
+      ::rename(nova.constData(), porta.constData());
   }
   void Ler() {
     std::lock_guard trava(mutex_);

@@ -44,11 +44,14 @@ class ProducaoAguardando : public ProgramaReal {
   }
   bool Presente(const QString& nome) const { return QFile::exists(requisicoes + nome); }
   // The main-log line of a request's first failed try that leaves it waiting.
-  bool Aguarda(const QString& nome) const { return Log().contains("TThreadImpressao - Arquivo: " + nome + " aguarda "); }
+  bool Aguarda(const QString& nome) const {
+    return Log().contains("TThreadImpressao - Arquivo: " + nome + " aguarda ");
+  }
   // Waits (within what only a hang reaches) until the request printed and left the folder.
   void EsperarImpresso(const QString& nome) {
     EXPECT_TRUE(EsperarQue([&] { return !Presente(nome); }, kLimiteCuraMs))
-        << nome.toStdString() << " still waits; the log ends with:\n" << Log().right(4000).toStdString();
+        << nome.toStdString() << " still waits; the log ends with:\n"
+        << Log().right(4000).toStdString();
     EXPECT_FALSE(Presente(nome.section(u'.', 0, 0) + ".err"));
   }
   int Vezes(const QString& porta, const QString& texto) { return portas->Recebido(porta).count(texto); }
@@ -64,9 +67,11 @@ class ProducaoAguardando : public ProgramaReal {
   void OutroGarcom(int pocket, int mesa) {
     const QString p = QString::number(pocket).rightJustified(2, u'0');
     const QString m = QString::number(mesa).rightJustified(10, u'0');
-    EXPECT_EQ(Pedir("o.LCK", ("1 " + p + " " + m + " 1 003\r\n").toUtf8(), "O.RET"), Bytes("1|" + p + "|" + m + "|1|003|"))
+    EXPECT_EQ(Pedir("o.LCK", ("1 " + p + " " + m + " 1 003\r\n").toUtf8(), "O.RET"),
+              Bytes("1|" + p + "|" + m + "|1|003|"))
         << "a lock reply of another handheld did not come";
-    EXPECT_EQ(Pedir("o.LCK", ("2 " + p + " " + m + " 1 003\r\n").toUtf8(), "O.RET"), Bytes("2|" + p + "|" + m + "|1|003|"))
+    EXPECT_EQ(Pedir("o.LCK", ("2 " + p + " " + m + " 1 003\r\n").toUtf8(), "O.RET"),
+              Bytes("2|" + p + "|" + m + "|1|003|"))
         << "an unlock reply of another handheld did not come";
   }
   // Each department of the table 12 request printed (the kitchen in `ticketsCozinha` tickets), its
@@ -93,8 +98,9 @@ TEST_F(ProducaoAguardando, ItemRowsHeldByAHandheldDelayTheTicketsUntilItsUnlock)
   EsperarPronto();
   ASSERT_EQ(Pedir("p05.LCK", "1 05 0000000012 1 003\r\n", "P05.RET"), Bytes("1|05|0000000012|1|003|"));
   ASSERT_EQ(Pedir("s05.SQL",
-                  LinhaSQL("05 0000000012 0 003", "update VENDAITEM set VIT_OBSERVACAO = VIT_OBSERVACAO where "
-                                                  "LOJ_CODIGO = 1 and CAI_DATA = '2024-03-05' and VEN_CONTROLE = 1001"),
+                  LinhaSQL("05 0000000012 0 003",
+                           "update VENDAITEM set VIT_OBSERVACAO = VIT_OBSERVACAO where "
+                           "LOJ_CODIGO = 1 and CAI_DATA = '2024-03-05' and VEN_CONTROLE = 1001"),
                   "S05.RET"),
             Bytes("05|0000000012|1|003|"));
 
@@ -161,7 +167,8 @@ TEST_F(ProducaoAguardando, APrinterThatComesBackGetsItsTicketsOnceAndDelaysNoOth
             0);
   EXPECT_GT(gerente.Esperar(QString::fromUtf8("STATUS=Nenhuma impressão aguardando"), aguardando + 1), aguardando)
       << gerente.Recebidos().join("\n").toStdString();
-  EXPECT_TRUE(Log().contains("TThreadImpressao - Arquivo: MESA12.PRN impresso na tentativa ")) << Log().right(4000).toStdString();
+  EXPECT_TRUE(Log().contains("TThreadImpressao - Arquivo: MESA12.PRN impresso na tentativa "))
+      << Log().right(4000).toStdString();
 }
 
 // The kitchen prints one ticket per item; its printer goes once the first ticket is on paper and
@@ -177,8 +184,11 @@ TEST_F(ProducaoAguardando, APrinterThatGoesBetweenTheTicketsOfOneDepartmentGetsT
   portas->Desligar("cozinha");
   portas->Soltar("cozinha");
   ASSERT_TRUE(EsperarQue([&] { return Aguarda("MESA12.PRN"); }, kLimiteCuraMs)) << Log().right(4000).toStdString();
-  EXPECT_EQ(Vezes("cozinha", "PICANHA NA CHAPA") + Vezes("cozinha", "FILE A PARMEGIANA"), 1) << portas->Recebido("cozinha").toStdString();
-  EXPECT_EQ(Contar("select count(*) from VENDAITEM where VEN_CONTROLE = 1001 and VIT_NUMLANCTO in (1, 2) and VIT_IMPR = 'S'"), 1)
+  EXPECT_EQ(Vezes("cozinha", "PICANHA NA CHAPA") + Vezes("cozinha", "FILE A PARMEGIANA"), 1)
+      << portas->Recebido("cozinha").toStdString();
+  EXPECT_EQ(
+      Contar("select count(*) from VENDAITEM where VEN_CONTROLE = 1001 and VIT_NUMLANCTO in (1, 2) and VIT_IMPR = 'S'"),
+      1)
       << "the item on paper is not marked, or the other is";
 
   portas->Ligar("cozinha");
