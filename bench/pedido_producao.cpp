@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
   TMD md;
   MD = &md;
   md.ibdConexao.Abrir(conexao, "SYSDBA", banco_teste::Senha());
+  md.ibdConexaoImpressao.Abrir(conexao, "SYSDBA", banco_teste::Senha());
   md.VTInicializar();
   md.iLOJ_CODIGO = 1;
   md.CarregarConfiguracoes();
@@ -97,7 +98,9 @@ int main(int argc, char** argv) {
     return r;
   };
   TEtapasImprLancto etapas;
-  etapas.ImprimirDepto = [&distribuicao](const QString& nome, bool venda) { ImprimirDepto(nome, venda, distribuicao); };
+  etapas.ImprimirDepto = [&distribuicao](const QString& nome, bool venda) {
+    return ImprimirDepto(nome, venda, distribuicao);
+  };
   TImprLancto road(etapas);
 
   const QString itens = QStringLiteral("1,2,3,4,5,6,7,8,9,10");

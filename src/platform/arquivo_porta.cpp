@@ -93,7 +93,37 @@ ArquivoPorta::~ArquivoPorta() {
   }
 }
 
-bool ArquivoPorta::Aberto() const { return fd_ >= 0 || trabalho_ != nullptr; }
+bool ArquivoPorta::Aberto() const { return fd_ >= 0 || trabalho_ != nullptr || memoria_; }
+
+void ArquivoPorta::AbrirNaMemoria() {
+  Fechar();
+  memoria_ = true;
+  pecas_.clear();
+}
+
+QList<QByteArray> ArquivoPorta::TomarPecas() {
+  Fechar();
+  return std::exchange(pecas_, {});
+}
+
+void ArquivoPorta::EscreverPecas(const QList<QByteArray>& pecas) {
+  for (const QByteArray& peca : pecas) {
+    if (!Aberto()) throw ErroEntradaSaida(QStringLiteral("Arquivo não aberto"));
+    buffer_ += peca;
+    Descarregar();
+  }
+}
+
+void ArquivoPorta::Abandonar() noexcept {
+  buffer_.clear();
+  memoria_ = false;
+  if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+  if (trabalho_) {
+    const std::unique_ptr<TrabalhoCups> trabalho = std::move(trabalho_);
+    EsperaForaDaTrava fora;
+    trabalho->Cancelar();
+  }
+}
 
 void ArquivoPorta::Abrir(const QString& porta) {
   EsperaForaDaTrava fora;
@@ -116,11 +146,20 @@ void ArquivoPorta::Escrever(const QString& texto) {
 void ArquivoPorta::Descarregar() {
   if (!Aberto()) throw ErroEntradaSaida(QStringLiteral("Arquivo não aberto"));
   const QByteArray bytes = std::exchange(buffer_, QByteArray());
+  if (memoria_) {
+    if (!bytes.isEmpty()) pecas_ << bytes;
+    return;
+  }
   EnviarTudo(bytes);
 }
 
 void ArquivoPorta::Fechar() {
   if (!Aberto()) return;
+  if (memoria_) {
+    if (!buffer_.isEmpty()) pecas_ << std::exchange(buffer_, QByteArray());
+    memoria_ = false;
+    return;
+  }
   EsperaForaDaTrava fora;
   QByteArray resto = std::exchange(buffer_, QByteArray());
   try {

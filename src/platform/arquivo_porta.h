@@ -12,6 +12,7 @@
 // Opening, sending and closing wait on the printer: each is a wait outside the lock of the thread
 // (platform/espera_sem_trava.h). Appending to the buffer is not.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <chrono>
 #include <memory>
@@ -40,7 +41,18 @@ class ArquivoPorta {
   void Descarregar();
   // Sends what is left and closes the port; closing a closed port does nothing.
   void Fechar();
+  // Closes the port without sending what the buffer holds: a print queue's job is cancelled, so
+  // that nothing of it prints. Errors are dropped.
+  void Abandonar() noexcept;
   bool Aberto() const;
+
+  // A document composed before its port opens: AbrirNaMemoria opens a port that only keeps what is
+  // written, each Descarregar ending one piece (and Fechar the last); nothing of it waits. The
+  // pieces are taken with TomarPecas and later sent to a real port with EscreverPecas, one
+  // Descarregar each, so that the port gets the same bytes as if they had been written to it.
+  void AbrirNaMemoria();
+  QList<QByteArray> TomarPecas();
+  void EscreverPecas(const QList<QByteArray>& pecas);
 
  private:
   void EnviarTudo(const QByteArray& bytes);
@@ -48,4 +60,6 @@ class ArquivoPorta {
   int fd_ = -1;
   std::unique_ptr<TrabalhoCups> trabalho_;
   QByteArray buffer_;
+  bool memoria_ = false;
+  QList<QByteArray> pecas_;
 };

@@ -18,13 +18,13 @@ TravaLiberadaNasEsperas::~TravaLiberadaNasEsperas() {
   trava_.unlock();
 }
 
-EsperaForaDaTrava::EsperaForaDaTrava() : liberada_(travaDaThread) {
+ForaDaTrava::ForaDaTrava() : liberada_(travaDaThread) {
   if (!liberada_) return;
   travaDaThread = nullptr;
   liberada_->unlock();
 }
 
-EsperaForaDaTrava::~EsperaForaDaTrava() {
+ForaDaTrava::~ForaDaTrava() {
   if (!liberada_) return;
   liberada_->lock();
   travaDaThread = liberada_;

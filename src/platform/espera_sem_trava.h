@@ -28,16 +28,33 @@ class TravaLiberadaNasEsperas {
   std::mutex* anterior_;
 };
 
+// Lets go of the current thread's lock for a piece of work that needs none of what it guards and
+// is not a wait on the world outside: the waits inside it mark themselves, and the rest (a
+// database statement on a connection of the thread's own) counts as work, so that a hang there is
+// still seen by the thread's watcher.
+class ForaDaTrava {
+ public:
+  // Lets go of the current thread's lock, when it holds one taken by TravaLiberadaNasEsperas.
+  ForaDaTrava();
+  // Takes that lock again.
+  ~ForaDaTrava();
+  ForaDaTrava(const ForaDaTrava&) = delete;
+  ForaDaTrava& operator=(const ForaDaTrava&) = delete;
+
+ private:
+  std::mutex* liberada_ = nullptr;
+};
+
 class EsperaForaDaTrava {
  public:
   // Lets go of the current thread's lock, when it holds one taken by TravaLiberadaNasEsperas.
-  EsperaForaDaTrava();
+  EsperaForaDaTrava() = default;
   // Takes that lock again.
-  ~EsperaForaDaTrava();
+  ~EsperaForaDaTrava() = default;
   EsperaForaDaTrava(const EsperaForaDaTrava&) = delete;
   EsperaForaDaTrava& operator=(const EsperaForaDaTrava&) = delete;
 
  private:
   EsperaMarcada espera_;  // made before the lock is let go of, ended after it is taken again
-  std::mutex* liberada_ = nullptr;
+  ForaDaTrava fora_;
 };

@@ -29,6 +29,7 @@ void TrabalhoCups::Iniciar(const QString& host, const QString& fila, const QStri
   // A connection of the job's own: the job's document stays open across calls, so it cannot share
   // the thread's default connection with other requests.
   const QByteArray servidor = host.isEmpty() ? QByteArray(cupsServer()) : host.toUtf8();
+  servidor_ = servidor;
   http_ = httpConnect2(servidor.constData(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                        kEsperaConexaoMs, nullptr);
   if (!http_) {
@@ -45,6 +46,7 @@ void TrabalhoCups::Iniciar(const QString& host, const QString& fila, const QStri
     Desconectar();
     throw ErroEntradaSaida(erro);
   }
+  job_ = job;
   if (cupsStartDocument(http_, nome.constData(), job, titulo.toUtf8().constData(), CUPS_FORMAT_RAW, 1) !=
       HTTP_STATUS_CONTINUE) {
     const QString erro = UltimoErroCups();
@@ -70,6 +72,17 @@ void TrabalhoCups::Terminar() {
   const QString erro = UltimoErroCups();
   Desconectar();
   if (resultado > IPP_STATUS_OK_EVENTS_COMPLETE) throw ErroEntradaSaida(erro);
+}
+
+void TrabalhoCups::Cancelar() noexcept {
+  if (!http_) return;
+  Desconectar();
+  http_t* http = httpConnect2(servidor_.constData(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                              kEsperaConexaoMs, nullptr);
+  if (!http) return;
+  httpSetTimeout(http, std::chrono::duration<double>(LimiteSemProgressoPorta()).count(), Desistir, nullptr);
+  cupsCancelJob2(http, fila_.toUtf8().constData(), job_, 0);
+  httpClose(http);
 }
 
 void TrabalhoCups::Desconectar() {

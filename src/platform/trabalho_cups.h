@@ -27,11 +27,16 @@ class TrabalhoCups {
   void Enviar(const QByteArray& bytes);
   // Ends the job. Raises ErroEntradaSaida when the scheduler refuses it.
   void Terminar();
+  // Cancels the job, so that nothing of it prints: its document is left unfinished and the job is
+  // cancelled on a connection of its own. Errors are dropped.
+  void Cancelar() noexcept;
   bool Ativo() const { return http_ != nullptr; }
 
  private:
   void Desconectar();
 
   http_t* http_ = nullptr;
+  QByteArray servidor_;
   QString fila_;
+  int job_ = 0;
 };

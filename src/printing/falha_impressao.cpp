@@ -18,3 +18,8 @@ void RegistrarFalhaImprimirDepto(const QString& mensagem) {
   RegistrarFalhaImpressao(QStringLiteral("EP008"), "EP008 ImprimirDepto - Erro: " + mensagem, " Erro: " + mensagem,
                           std::nullopt);
 }
+
+void RegistrarFalhaTicketProducao(const QString& mensagem) {
+  GravarLog("[ER008] ImprimeItensPorDepto - Exception: " + mensagem);
+  GravaLogMemoFalhaImpressao(QStringLiteral("ER008"), mensagem);
+}

@@ -14,3 +14,7 @@ void RegistrarFalhaImpressao(const QString& codigo, const QString& linhaLog, con
 // distribution turns into a failed department: "EP008 ImprimirDepto - Erro: " and the exception's
 // text in the main log, " Erro: " and the text on screen; no trace line.
 void RegistrarFalhaImprimirDepto(const QString& mensagem);
+
+// An error while a production ticket is composed or written: "[ER008] ImprimeItensPorDepto -
+// Exception: " and the message in the main log, the message on screen.
+void RegistrarFalhaTicketProducao(const QString& mensagem);

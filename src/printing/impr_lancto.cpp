@@ -65,12 +65,11 @@ ResultadoProducao TImprLancto::Executar(const QString& sTipo, const QString& sDa
       return ResultadoProducao::Recusada();
     }
     try {
-      etapas_.ImprimirDepto(sNomeTipoVenda, bVenda);
+      return etapas_.ImprimirDepto(sNomeTipoVenda, bVenda);
     } catch (const std::exception& erro) {
       RegistrarFalhaImprimirDepto(MensagemDoErro(erro));
       return ResultadoProducao::Recusada();
     }
-    return {};
   } catch (const std::exception& erro) {
     RegistrarFalhaImpressao("EP009", "EP009 ImprLancto - Erro: " + MensagemDoErro(erro),
                             " Erro: " + MensagemDoErro(erro), "erro = " + MensagemDoErro(erro));

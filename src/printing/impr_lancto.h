@@ -15,10 +15,13 @@
 struct TEtapasImprLancto {
   // Queues the loaded items for the production screens (the production-screen queue unless replaced).
   std::function<void()> EnviarTRP = ::EnviarTRP;
-  // Distributes the loaded items to the department printers and prints them (the department
-  // distribution with the production tickets unless replaced).
-  std::function<void(const QString& NomeTipoVenda, bool Venda)> ImprimirDepto =
-      [](const QString& NomeTipoVenda, bool Venda) { ::ImprimirDepto(NomeTipoVenda, Venda, TEtapasImprimirDepto{}); };
+  // Distributes the loaded items to the department printers and prints them, answering whether
+  // everything printed or some department waits (the department distribution with the production
+  // tickets unless replaced).
+  std::function<ResultadoProducao(const QString& NomeTipoVenda, bool Venda)> ImprimirDepto =
+      [](const QString& NomeTipoVenda, bool Venda) {
+        return ::ImprimirDepto(NomeTipoVenda, Venda, TEtapasImprimirDepto{});
+      };
 };
 
 class TImprLancto {
@@ -29,6 +32,7 @@ class TImprLancto {
   // pre-sale's for a pre-sale, else the sale's); sItens: item numbers separated by commas;
   // bReimpressao: print again items already printed; bVenda: type "1" is a counter sale, else a
   // pre-sale. Printed when the items were loaded and both later steps ended without an exception;
+  // waiting when the department distribution answers that departments wait (its answer as it is);
   // refused when a check refused the request or an exception ended it (each failure written to the
   // main log, the on-screen log and the trace list). A refused request leaves the tables as they
   // were; the pooled transaction of the loading is released on every path.

@@ -14,7 +14,7 @@ enum class DesfechoProducao {
 
 // A department whose ticket waits.
 struct DepartamentoAguardando {
-  QString Departamento;  // its code
+  QString Departamento;  // its code; "0" for the closing pass that marks the items without a department
   QString Titulo;        // DPI_DESCRICAO, empty when it was not read
   QString Porta;         // the port its ticket goes to, empty when the wait is a row another transaction holds
 };

@@ -9,9 +9,7 @@
 
 class TTransacaoPool {
  public:
-  // esperaBloqueioSegundos: 0 for the pool's no-wait transaction, else how long a statement waits
-  // for a row another transaction holds (TMD::CriarTransacaoComEspera).
-  explicit TTransacaoPool(int esperaBloqueioSegundos = 0) : slot_(MD->CriarTransacaoComEspera(esperaBloqueioSegundos)) {
+  TTransacaoPool() : slot_(MD->CriarTransacao()) {
     try {
       MD->IniciarTransacao(Componente());
     } catch (...) {

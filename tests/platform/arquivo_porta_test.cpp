@@ -114,6 +114,52 @@ TEST(ArquivoPorta, PrintQueueJobArrivesWholeAtThePrinter) {
   EXPECT_EQ(recebidos[0], QByteArray("\x1b" "E\r\nA\xC7" "A\xCD 2x"));
 }
 
+// A document composed in memory keeps its pieces as the flushes cut them, and reaches a real port
+// as the same bytes; a port abandoned sends nothing of its buffer.
+TEST(ArquivoPorta, ADocumentComposedInMemoryIsSentLaterAsTheSameBytes) {
+  ArquivoPorta rascunho;
+  rascunho.AbrirNaMemoria();
+  EXPECT_TRUE(rascunho.Aberto());
+  rascunho.Escrever(QString::fromUtf8("\x1b" "EPão"));
+  rascunho.Descarregar();
+  rascunho.Escrever(QStringLiteral("\r\n"));
+  rascunho.Escrever(QStringLiteral("fim"));
+  const QList<QByteArray> pecas = rascunho.TomarPecas();
+  EXPECT_FALSE(rascunho.Aberto());
+  EXPECT_EQ(pecas, (QList<QByteArray>{"\x1b" "EP\xE3o", "\r\nfim"}));
+
+  QTemporaryDir pasta;
+  const QString caminho = pasta.filePath(QStringLiteral("porta.txt"));
+  ArquivoPorta arquivo;
+  arquivo.Abrir(caminho);
+  arquivo.EscreverPecas(pecas);
+  arquivo.Escrever(QStringLiteral("nunca"));
+  arquivo.Abandonar();
+  EXPECT_FALSE(arquivo.Aberto());
+  EXPECT_EQ(Conteudo(caminho), QByteArray("\x1b" "EP\xE3o\r\nfim"));
+}
+
+// An abandoned print queue job is cancelled, a piece sent already included: the printer gets only
+// the job after it.
+TEST(ArquivoPorta, AnAbandonedPrintQueueJobPrintsNothing) {
+  ServidorTcpTeste impressora;
+  FilaCupsTeste fila(QStringLiteral("Cozinha"), QStringLiteral("socket://127.0.0.1:%1").arg(impressora.Porta()));
+  const QString porta = QStringLiteral(R"(\\localhost\)") + fila.Nome();
+  ArquivoPorta abandonada;
+  abandonada.Abrir(porta);
+  abandonada.Escrever(QStringLiteral("ABANDONADO"));
+  abandonada.Descarregar();
+  abandonada.Abandonar();
+  EXPECT_FALSE(abandonada.Aberto());
+  ArquivoPorta impressa;
+  impressa.Abrir(porta);
+  impressa.Escrever(QStringLiteral("IMPRESSO"));
+  impressa.Fechar();
+  const QList<QByteArray> recebidos = impressora.Recebidos(1, 20000);
+  ASSERT_EQ(recebidos.size(), 1);
+  EXPECT_EQ(recebidos[0], QByteArray("IMPRESSO"));
+}
+
 TEST(ArquivoPorta, UnknownPrintQueueFailsTheOpen) {
   if (!CupsPrivado()) return;
   EXPECT_FALSE(MensagemAoAbrir(QStringLiteral(R"(\\localhost\FilaQueNaoExiste)")).isEmpty());

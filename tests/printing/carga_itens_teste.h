@@ -114,6 +114,7 @@ class ImprLanctoTeste : public MDGlobalTeste {
             [this](const QString& nome, bool venda) {
               chamadas << QString("ImprimirDepto %1 %2").arg(nome, venda ? "S" : "N");
               if (falhaDepto) throw Excecao("depto recusado");
+              return ResultadoProducao{};
             }};
   }
 

@@ -38,7 +38,10 @@ class ImprLanctoFila : public MDGlobalTeste {
   }
   bool Imprimir(bool reimpressao) {
     TEtapasImprLancto etapas;
-    etapas.ImprimirDepto = [this](const QString&, bool) { filtros << md->cdsImpressao.Filter(); };
+    etapas.ImprimirDepto = [this](const QString&, bool) {
+      filtros << md->cdsImpressao.Filter();
+      return ResultadoProducao{};
+    };
     return TImprLancto(etapas).Executar("2", "2024/03/05", "30", "1,2", reimpressao, false).Impressa();
   }
   QStringList Fila() {

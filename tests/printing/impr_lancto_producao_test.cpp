@@ -1,11 +1,14 @@
 // The print road from a request's values to the production tickets: the demo's table sale loaded,
 // queued for the production screens, distributed to the kitchen, the bar and the dispatch copy,
-// printed on file ports and marked printed; a dead printer keeps its items for another try.
+// printed on file ports and marked printed; a dead printer or a held row keeps its department's
+// items waiting for another try.
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
 #include "data/tabelas/tabelas_impressao.h"
 #include "printing/impr_lancto.h"
+#include "printing/impressoras/portas_sem_resposta.h"
 #include "printing/impressoras/saida_impressora.h"
 #include "support/arquivos_teste.h"
 #include "support/janela_gravada.h"
@@ -27,11 +30,15 @@ class RodaProducao : public MDGlobalTeste {
     md->CarregarConfiguracoes();
     md->CriarTabelasMemoria();
     DefinirEsperaImpressao([](int) {});
+    PortasSemResposta().Limpar();
+    PortasSemResposta().DefinirRelogio([this] { return agora; });
     for (const auto& [impressora, nome] : {std::pair{1, "cozinha"}, {2, "bar"}, {4, "expedicao"}}) {
       Porta(impressora, pasta.Caminho(QString(nome) + ".txt"));
     }
   }
   void TearDown() override {
+    PortasSemResposta().DefinirRelogio(nullptr);
+    PortasSemResposta().Limpar();
     DefinirEsperaImpressao(nullptr);
     MDGlobalTeste::TearDown();
   }
@@ -54,8 +61,13 @@ class RodaProducao : public MDGlobalTeste {
   bool Imprimir() {
     return TImprLancto({}).Executar("2", "2024/03/05", "1001", "1,2,3,4,5,6,7,8,9,10", false, false).Impressa();
   }
+  // A try of the demo table's request for the listed items.
+  ResultadoProducao Executar(const QString& itens) {
+    return TImprLancto({}).Executar("2", "2024/03/05", "1001", itens, false, false);
+  }
 
   int loja = 1;  // the installation's LojaPadrao
+  TPortasSemResposta::Relogio::time_point agora{};  // the clock of the ports known not to answer
   PastaDeTeste pasta;
   JanelaGravada janela;
 };
@@ -75,34 +87,108 @@ TEST_F(RodaProducao, TableRequestIsQueuedPrintedPerDepartmentAndMarked) {
   EXPECT_GT(ContarNoOutro("select count(*) from TRP where VEN_CONTROLE = 1001"), 0);
 }
 
-TEST_F(RodaProducao, DeadPrinterKeepsItsItemsUnprintedWhileTheOthersPrint) {
-  Porta(2, "/nonexistent/quorin/bar.txt");
-  EXPECT_FALSE(Imprimir());
+// A dead printer delays only its own department: the bar's port does not open, the kitchen's ticket
+// and the dispatch's copy print, and the request answers that the bar waits, with the bar's items
+// (3 and the cancelled 5). While the bar's port is known not to answer, a try does not spend its
+// tries again, not even once it could open; on its time the next try prints the bar's items, and
+// nothing else again.
+TEST_F(RodaProducao, ADeadPrinterDelaysOnlyItsDepartmentWhichPrintsOnceWhenItAnswers) {
+  const QString ausente = pasta.Caminho("ausente");
+  Porta(2, ausente + "/bar.txt");
+  ResultadoProducao r = Executar("1,2,3,4,5,6,7,8,9,10");
+  ASSERT_EQ(r.Desfecho, DesfechoProducao::Aguardando);
+  ASSERT_EQ(r.Aguardando.size(), 1u);
+  EXPECT_EQ(r.Aguardando[0].Departamento, "2");
+  EXPECT_EQ(r.Aguardando[0].Titulo, "BAR");
+  EXPECT_EQ(r.Aguardando[0].Porta, ausente + "/bar.txt");
+  EXPECT_EQ(r.ItensAguardando, (QList<int>{3, 5}));
   EXPECT_TRUE(Impresso("cozinha").contains("PICANHA NA CHAPA"));
-  // The bar's items (3 and the cancelled 5) stay unprinted; the others are marked.
+  EXPECT_TRUE(Impresso("expedicao").contains("PICANHA NA CHAPA"));
   EXPECT_EQ(Marcados(), "1,2,4,6,7,8,9,10");
-  EXPECT_TRUE(MainLog().contains("EP008 ImprimirDepto - Erro: ")) << MainLog().toStdString();
-  // Another try prints only what is left.
-  Porta(2, pasta.Caminho("bar.txt"));
-  QFile::remove(pasta.Caminho("cozinha.txt"));
-  ASSERT_TRUE(Imprimir());
-  EXPECT_TRUE(Impresso("bar").contains("CAIPIRINHA"));
-  EXPECT_EQ(Impresso("cozinha"), "");
+  EXPECT_FALSE(MainLog().contains(QString::fromUtf8("Produção não impressa"))) << MainLog().toStdString();
+  EXPECT_EQ(janela.Memo().size(), 4);  // the port's tries
+
+  Apagar({"cozinha", "expedicao"});
+  ASSERT_TRUE(QDir().mkpath(ausente));
+  r = Executar("3,5");
+  EXPECT_EQ(r.Desfecho, DesfechoProducao::Aguardando);
+  EXPECT_FALSE(QFile::exists(ausente + "/bar.txt")) << "the port was tried before its time";
+  EXPECT_EQ(janela.Memo().size(), 4);
+
+  agora += std::chrono::seconds(5);
+  r = Executar("3,5");
+  EXPECT_TRUE(r.Impressa());
+  QFile bar(ausente + "/bar.txt");
+  ASSERT_TRUE(bar.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(bar.readAll().contains("CAIPIRINHA"));
+  EXPECT_FALSE(Existe("cozinha"));
+  EXPECT_FALSE(Existe("expedicao"));
   EXPECT_EQ(Marcados(), "1,2,3,4,5,6,7,8,9,10");
 }
 
-// The dispatch prints its copy of the kitchen's items, but the kitchen never printed them: they stay
-// unprinted, and the next try gives them to the kitchen.
-TEST_F(RodaProducao, DeadKitchenPrinterKeepsItsItemsThoughTheDispatchCopyPrinted) {
-  Porta(1, "/nonexistent/quorin/cozinha.txt");
-  EXPECT_FALSE(Imprimir());
-  EXPECT_TRUE(Impresso("expedicao").contains("PICANHA NA CHAPA"));
+// A copy prints with its original, once. With the kitchen's printer dead the dispatch prints no
+// copy of the kitchen's items, and the bar prints its own; once the kitchen answers, the next try
+// prints the kitchen's ticket and the dispatch's copy together, and a later try of the whole
+// request (a person sending it again) prints nothing again.
+TEST_F(RodaProducao, ACopyPrintsOnlyWithItsOriginalAndOnce) {
+  const QString ausente = pasta.Caminho("ausente");
+  Porta(1, ausente + "/cozinha.txt");
+  ResultadoProducao r = Executar("1,2,3,4,5,6,7,8,9,10");
+  ASSERT_EQ(r.Desfecho, DesfechoProducao::Aguardando);
+  EXPECT_EQ(r.ItensAguardando, (QList<int>{1, 2, 6, 7, 8, 9, 10}));
+  EXPECT_FALSE(Existe("expedicao"));
   EXPECT_TRUE(Impresso("bar").contains("CAIPIRINHA"));
   EXPECT_EQ(Marcados(), "3,4,5");  // the bar's items and the one without a department
-  Porta(1, pasta.Caminho("cozinha.txt"));
-  ASSERT_TRUE(Imprimir());
-  EXPECT_TRUE(Impresso("cozinha").contains("PICANHA NA CHAPA"));
-  EXPECT_FALSE(Impresso("cozinha").contains("CAIPIRINHA"));
+
+  Apagar({"bar"});
+  ASSERT_TRUE(QDir().mkpath(ausente));
+  agora += std::chrono::seconds(5);
+  QStringList itens;
+  for (int numero : r.ItensAguardando) itens << QString::number(numero);
+  r = Executar(itens.join(','));
+  ASSERT_TRUE(r.Impressa()) << janela.Memo().join('\n').toStdString();
+  QFile cozinha(ausente + "/cozinha.txt");
+  ASSERT_TRUE(cozinha.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(cozinha.readAll().contains("PICANHA NA CHAPA"));
+  EXPECT_EQ(Impresso("expedicao").count("PICANHA NA CHAPA"), 1);
+  EXPECT_FALSE(Existe("bar"));
+  EXPECT_EQ(Marcados(), "1,2,3,4,5,6,7,8,9,10");
+
+  Apagar({"expedicao"});
+  EXPECT_TRUE(Executar("1,2,3,4,5,6,7,8,9,10").Impressa());
+  EXPECT_FALSE(Existe("expedicao"));
+  EXPECT_FALSE(Existe("bar"));
+}
+
+// A held row delays its department, it does not freeze the request: another transaction (a
+// handheld's statement in its lock) holds a kitchen item uncommitted. The kitchen's claim does not
+// wait for it: the kitchen waits for the next try with nothing of its ticket on paper (its port
+// opened and closed empty), the dispatch prints no copy, the bar prints. Once the holder lets go,
+// the next try prints the kitchen's ticket and its copy, once.
+TEST_F(RodaProducao, AHeldRowDelaysItsDepartmentUntilTheHolderLetsGo) {
+  FbTransacao segurando(outro);
+  TConsulta(outro, segurando, "update VENDAITEM set VIT_QTDE = VIT_QTDE where VEN_CONTROLE = 1001 and VIT_NUMLANCTO = 2")
+      .ExecSQL();
+  ResultadoProducao r = Executar("1,2,3,4,5,6,7,8,9,10");
+  ASSERT_EQ(r.Desfecho, DesfechoProducao::Aguardando);
+  ASSERT_EQ(r.Aguardando.size(), 1u);
+  EXPECT_EQ(r.Aguardando[0].Departamento, "1");
+  EXPECT_EQ(r.Aguardando[0].Porta, "");
+  EXPECT_EQ(r.ItensAguardando, (QList<int>{1, 2, 6, 7, 8, 9, 10}));
+  EXPECT_EQ(Impresso("cozinha"), "");
+  EXPECT_FALSE(Existe("expedicao"));
+  EXPECT_TRUE(Impresso("bar").contains("CAIPIRINHA"));
+  segurando.Confirmar();
+  EXPECT_EQ(Marcados(), "3,4,5");
+
+  Apagar({"bar"});
+  QStringList itens;
+  for (int numero : r.ItensAguardando) itens << QString::number(numero);
+  r = Executar(itens.join(','));
+  ASSERT_TRUE(r.Impressa()) << janela.Memo().join('\n').toStdString();
+  EXPECT_EQ(Impresso("cozinha").count("PICANHA NA CHAPA"), 1);
+  EXPECT_EQ(Impresso("expedicao").count("PICANHA NA CHAPA"), 1);
+  EXPECT_FALSE(Existe("bar"));
   EXPECT_EQ(Marcados(), "1,2,3,4,5,6,7,8,9,10");
 }
 

@@ -7,14 +7,16 @@
 
 namespace {
 
-bool Lpadmin(const QStringList& argumentos, QString* saida) {
-  PedidoExecucao pedido(QStringLiteral("lpadmin"), argumentos);
+bool Executar(const QString& programa, const QStringList& argumentos, QString* saida) {
+  PedidoExecucao pedido(programa, argumentos);
   pedido.erros = SaidaDeErros::JuntarASaida;
   pedido.tempoLimiteMs = 30000;
   const ResultadoExecucao r = ExecutarAteOFim(pedido);
   if (saida) *saida = r.iniciou ? QString::fromLocal8Bit(r.saida) : r.erroInicio;
   return r.terminou && r.codigo == 0;
 }
+
+bool Lpadmin(const QStringList& argumentos, QString* saida) { return Executar(QStringLiteral("lpadmin"), argumentos, saida); }
 
 }  // namespace
 
@@ -39,4 +41,14 @@ FilaCupsTeste::FilaCupsTeste(const QString& base, const QString& uri)
 
 FilaCupsTeste::~FilaCupsTeste() {
   if (criada_) Lpadmin({QStringLiteral("-x"), nome_}, nullptr);
+}
+
+void FilaCupsTeste::Recusar() {
+  QString saida;
+  if (!Executar(QStringLiteral("cupsreject"), {nome_}, &saida)) ADD_FAILURE() << "cupsreject: " << saida.toStdString();
+}
+
+void FilaCupsTeste::Aceitar() {
+  QString saida;
+  if (!Executar(QStringLiteral("cupsaccept"), {nome_}, &saida)) ADD_FAILURE() << "cupsaccept: " << saida.toStdString();
 }

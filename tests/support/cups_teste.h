@@ -13,6 +13,9 @@ class FilaCupsTeste {
   FilaCupsTeste(const FilaCupsTeste&) = delete;
   FilaCupsTeste& operator=(const FilaCupsTeste&) = delete;
   const QString& Nome() const { return nome_; }
+  // The queue stops taking jobs (a job's start then fails), or takes them again.
+  void Recusar();
+  void Aceitar();
 
  private:
   QString nome_;

@@ -1,5 +1,5 @@
 #pragma once
-// A data module connected to a fresh test database, with its pool prepared, and a second connection
+// A data module connected to a fresh test database (its print connection too), with its pool prepared, and a second connection
 // that stands in for the installation's other programs.
 #include <gtest/gtest.h>
 
@@ -26,6 +26,7 @@ class MDTeste : public ::testing::Test {
     conexao = banco_teste::Criar("md", ScriptsExtras());
     md = std::make_unique<TMD>();
     md->ibdConexao.Abrir(conexao, "SYSDBA", banco_teste::Senha());
+    md->ibdConexaoImpressao.Abrir(conexao, "SYSDBA", banco_teste::Senha());
     md->VTInicializar();
     outro.Abrir(conexao, "SYSDBA", banco_teste::Senha());
   }

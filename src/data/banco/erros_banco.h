@@ -13,6 +13,15 @@ class ErroBanco : public std::runtime_error {
   long Codigo() const { return codigos_.empty() ? 0 : codigos_.front(); }
   const std::vector<long>& Codigos() const { return codigos_; }
   const QString& Mensagem() const { return mensagem_; }
+  // True when the statement met a row another transaction has changed and not yet committed (a
+  // no-wait transaction's lock conflict, a deadlock, a lock time-out): a fault that passes once
+  // that transaction ends.
+  bool LinhaOcupada() const {
+    for (long codigo : codigos_) {
+      if (codigo == 335544345 || codigo == 335544336 || codigo == 335544451 || codigo == 335544510) return true;
+    }
+    return false;
+  }
 
  private:
   std::vector<long> codigos_;

@@ -55,6 +55,12 @@ class TMD {
   FbTransacao ibtPrincipal{ibdConexao};
   FbTransacao ibtAuxiliar{ibdConexao};
   FbTransacao ibtVenda{ibdConexao};
+  // The print road's own connection, opened at the start right after ibdConexao with the same
+  // parameters and closed at the stop. The marks of printed items are claimed and committed on it,
+  // by the print thread alone and outside the data-module lock, which does not guard it: a
+  // statement of another thread never holds a printed ticket's marks open. Its lost connection is
+  // handed to VerificarConexaoPerdida, under the lock, like the main one's.
+  FbConexao ibdConexaoImpressao;
 
   void IniciarTransacao(quint8 ComponenteTransacao);
   void CancelarTransacao(quint8 ComponenteTransacao);
@@ -69,15 +75,15 @@ class TMD {
                      quint64* linhasAfetadas = nullptr);
   quint8 Consultar(const QString& sSQL, std::unique_ptr<TConsulta>& Obj, quint8 ComponenteTransacao);
   quint8 TratarErro(long ErrCodigo, const QString& ErrMensagem);
+  // The main-log line of a statement or query the server refused: "Erro ao executar a função "
+  // + funcao + ". Msg: " + the message + " Intrução SQL: " + sSQL.
+  static void RegistrarErroSQL(const char* funcao, const ErroBanco& erro, const QString& sSQL);
 
   // Transaction pool.
   void VTInicializar();
   int VTObterIndice();
   void VTLiberarIndice(int i);
   int CriarTransacao();
-  // As CriarTransacao, but its transaction waits up to `segundos` for a row another transaction has
-  // changed and not yet committed before its statement fails (FbTransacao's lock time-out).
-  int CriarTransacaoComEspera(int segundos);
   void LiberarTransacao(int i);
   // Commits and frees every pooled transaction still taken (held handheld locks) at the stop.
   void FinalizarTransacoesDoPool();

@@ -119,8 +119,12 @@ void TMD::ReiniciarPorConexaoPerdida() {
   FinalizarPrograma();
 }
 
-quint8 TMD::FalhaDeBanco(const char* funcao, const ErroBanco& erro, const QString& sSQL) {
+void TMD::RegistrarErroSQL(const char* funcao, const ErroBanco& erro, const QString& sSQL) {
   GravarLog(QString("Erro ao executar a função %1. Msg: %2 Intrução SQL: %3").arg(funcao, erro.Mensagem(), sSQL));
+}
+
+quint8 TMD::FalhaDeBanco(const char* funcao, const ErroBanco& erro, const QString& sSQL) {
+  RegistrarErroSQL(funcao, erro, sSQL);
   VerificarConexaoPerdida(erro);
   return TratarErro(erro.Codigo(), erro.Mensagem());
 }
@@ -175,11 +179,9 @@ void TMD::VTLiberarIndice(int i) {
   if (i >= 1 && i <= kTamanhoPool) aTransacoes[i - 1].Livre = true;
 }
 
-int TMD::CriarTransacao() { return CriarTransacaoComEspera(0); }
-
-int TMD::CriarTransacaoComEspera(int segundos) {
+int TMD::CriarTransacao() {
   const int i = VTObterIndice();
-  aTransacoes[i - 1].Transacao = std::make_unique<FbTransacao>(ibdConexao, segundos);
+  aTransacoes[i - 1].Transacao = std::make_unique<FbTransacao>(ibdConexao);
   return i;
 }
 

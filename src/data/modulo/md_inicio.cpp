@@ -163,11 +163,13 @@ void TMD::DataModuleCreate() {
   // 10-11. Database. Without a configured password there is nothing to open it with. The reason
   // follows the message, so that a refused login does not read as a server that is away.
   if (ibdConexao.Conectada()) ibdConexao.Fechar();
+  if (ibdConexaoImpressao.Conectada()) ibdConexaoImpressao.Fechar();
   const AjustesPrograma ajustes = LerAjustesPrograma(sPathExecApli);
   FbConexao::DefinirNomeProcesso(NomeProcessoConexoes(iPDVMarcador_));
   try {
     if (ajustes.SenhaBanco.isEmpty()) throw Excecao("no database password configured");
     ibdConexao.Abrir(NomeDoBanco(servidor), ajustes.UsuarioBanco, ajustes.SenhaBanco);
+    ibdConexaoImpressao.Abrir(NomeDoBanco(servidor), ajustes.UsuarioBanco, ajustes.SenhaBanco);
   } catch (const std::exception& erro) {
     Aviso(QStringLiteral("Não foi possível abrir o banco de dados.") + u'\r' + u'\r' + MensagemDoErro(erro));
     estado_ = EstadoInicio::SemBanco;
@@ -212,6 +214,7 @@ void TMD::EncerrarConexoesDeCopiasAnteriores() {
 void TMD::DataModuleDestroy() {
   if (estado_ == EstadoInicio::NaoIniciado || bDestruido_) return;
   bDestruido_ = true;
+  if (ibdConexaoImpressao.Conectada()) ibdConexaoImpressao.Fechar();
   if (bMarcadorCriado_) ExcluirArquivoAtivo(iPDVMarcador_, kPrograma, ArqTravamento);
   GravarLog("Sistema Encerrado.");
 }

@@ -23,17 +23,22 @@ void DefinirEsperaImpressao(EsperaImpressao nova) { espera.store(nova ? nova : &
 
 bool ImpressoraDisponivel() { return true; }
 
+std::optional<QString> TentarAbrirImpressao(ArquivoPorta& F, const QString& Porta) {
+  try {
+    F.Abrir(Porta);
+    return std::nullopt;
+  } catch (const ErroEntradaSaida& e) {
+    return e.Mensagem();
+  }
+}
+
 bool AbrirImpressao(ArquivoPorta& F, const QString& Porta, bool Repetir, std::int16_t Verificacao) {
   for (int tentativa = 0;; ++tentativa) {
     if (Verificacao == 1) ImpressoraDisponivel();
-    try {
-      F.Abrir(Porta);
-      return true;
-    } catch (const ErroEntradaSaida& e) {
-      GravaLogMemoFalhaImpressao(QStringLiteral("EP999"),
-                                 "Erro ao abrir impressão da porta: " + Porta + ". Erro: " + e.Mensagem());
-      GravarLog("AbrirImpressao - Erro ao abrir a impressão da porta: " + Porta + " Error = " + e.Mensagem());
-    }
+    const std::optional<QString> erro = TentarAbrirImpressao(F, Porta);
+    if (!erro) return true;
+    GravaLogMemoFalhaImpressao(QStringLiteral("EP999"), "Erro ao abrir impressão da porta: " + Porta + ". Erro: " + *erro);
+    GravarLog("AbrirImpressao - Erro ao abrir a impressão da porta: " + Porta + " Error = " + *erro);
     if (!Repetir || tentativa >= kTentativas - 1) return false;
     EsperaForaDaTrava fora;
     espera.load()(kPausaEntreTentativasMs);

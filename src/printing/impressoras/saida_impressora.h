@@ -3,6 +3,7 @@
 // line-numbered writing every printed document of the system goes through.
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 #include "platform/arquivo_porta.h"
 
@@ -17,6 +18,9 @@ bool ImpressoraDisponivel();
 // wait outside the lock of the thread (platform/espera_sem_trava.h); the failure lines are written
 // under it.
 bool AbrirImpressao(ArquivoPorta& F, const QString& Porta, bool Repetir, std::int16_t Verificacao);
+
+// One try of AbrirImpressao without its lines: the system's message when the port did not open.
+std::optional<QString> TentarAbrirImpressao(ArquivoPorta& F, const QString& Porta);
 
 // The pause between two tries of AbrirImpressao. Tests put in their own (null restores the real
 // sleep); the program always waits 5000 ms.

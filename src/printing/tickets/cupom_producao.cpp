@@ -3,12 +3,12 @@
 #include <QSet>
 
 #include "data/excecao.h"
-#include "data/funcoes/funcoes_log.h"
 #include "data/funcoes/funcoes_texto.h"
 #include "printing/impressoras/cabecalho_rodape.h"
 #include "printing/falha_impressao.h"
 #include "printing/impressoras/funcoes_compartilhadas.h"
 #include "printing/impressoras/saida_impressora.h"
+#include "printing/tickets/envio_ticket_producao.h"
 #include "printing/tickets/selecao_ticket_producao.h"
 
 namespace {
@@ -148,60 +148,55 @@ ResultadoTicketProducao TCupomProducao::Imprimir(const std::vector<TLinhaGrupoPr
   std::size_t atual = 0;
   for (std::size_t cupom = 0; atual < n; ++cupom) {
     const std::size_t inicio = atual;
-    TReservaImpressos reserva;
+    QList<QByteArray> pecas;
     try {
-      if (etapas_.Reservar) reserva = etapas_.Reservar(inicio, cupom < fins.size() ? fins[cupom] : n);
+      porta_.AbrirNaMemoria();
+      Compor(Linhas, atual, linhasItem, principais, ControleImpressao, Venda, Totem);
+      pecas = porta_.TomarPecas();
     } catch (const std::exception& e) {
-      RegistrarFalhaImprimirDepto(MensagemDoErro(e));
+      porta_.Abandonar();
+      RegistrarFalhaTicketProducao(MensagemDoErro(e));
       resultado.Falhou = true;
       return resultado;
     }
-    if (!AbrirImpressao(porta_, impressora_.Imp.Porta, true, impressora_.Imp.Verificacao)) {
+    const std::size_t fim = cupom < fins.size() ? fins[cupom] : n;
+    const auto reservar = [&]() { return etapas_.Reservar ? etapas_.Reservar(inicio, fim) : TReservaImpressos(); };
+    const TEnvioTicketProducao envio =
+        EnviarTicketProducao(impressora_.Imp.Porta, impressora_.Imp.Verificacao, pecas, reservar);
+    if (envio.Desfecho != DesfechoEnvio::Impresso) {
       resultado.Falhou = true;
-      return resultado;
-    }
-    try {
-      int garcom = Linhas[atual].GAR_CODIGO;
-      etapas_.Cabecalho(impressora_.Titulo, porta_, linhaAtual_, impressora_.Imp, fechamento_, garcom, false,
-                        ControleImpressao, Venda, Totem, ajustes_.Cabecalho);
-      for (;;) {
-        const TLinhaGrupoProducao& r = Linhas[atual];
-        if (r.GAR_CODIGO != garcom) {
-          garcom = r.GAR_CODIGO;
-          etapas_.Cabecalho(impressora_.Titulo, porta_, linhaAtual_, impressora_.Imp, fechamento_, garcom, true,
-                            ControleImpressao, Venda, Totem, ajustes_.Cabecalho);
-        }
-        for (const QString& texto :
-             linhasItem.Compor(r, atual == 0, marcaDesmembrar_, etapas_.Observacoes(r.VIT_NUMLANCTO)))
-          Linha(texto);
-        ultimoItem_ = r.VIT_NUMLANCTO;
-        principalGrupo_ = PrincipalDoGrupo(r, principais);
-        ++atual;
-        const bool esgotada = atual >= n;
-        const bool fimDoCupom = FecharLinha(esgotada ? Linhas.back() : Linhas[atual], esgotada);
-        if (esgotada || (impressora_.PorItem && fimDoCupom)) break;
-      }
-      FinalizarCupomProducao();
-    } catch (const std::exception& e) {
-      const QString mensagem = MensagemDoErro(e);
-      GravarLog("[ER008] ImprimeItensPorDepto - Exception: " + mensagem);
-      GravaLogMemoFalhaImpressao(QStringLiteral("ER008"), mensagem);
-      try {
-        porta_.Fechar();
-      } catch (const std::exception&) {
-      }
-      resultado.Falhou = true;
+      resultado.Aguarda = envio.Desfecho != DesfechoEnvio::Falhou;
+      if (envio.Desfecho == DesfechoEnvio::PortaSemResposta) resultado.PortaAguardada = impressora_.Imp.Porta;
       return resultado;
     }
     for (std::size_t i = inicio; i < atual; ++i) resultado.ItensImpressos << NumerosDaLista(Linhas[i].VIT_NUMLANCTOIMPRESSAO);
-    try {
-      resultado.ItensMarcados.unite(reserva.Confirmar());
-    } catch (const std::exception& e) {
-      // The paper came out and its marks could not be committed: the connection is gone.
-      RegistrarFalhaImprimirDepto(MensagemDoErro(e));
-      resultado.Falhou = true;
-      return resultado;
-    }
+    resultado.ItensMarcados.unite(envio.ItensMarcados);
   }
   return resultado;
+}
+
+void TCupomProducao::Compor(const std::vector<TLinhaGrupoProducao>& Linhas, std::size_t& atual,
+                            TLinhasItemProducao& linhasItem, const QSet<int>& principais, int ControleImpressao,
+                            bool Venda, bool Totem) {
+  const std::size_t n = Linhas.size();
+  int garcom = Linhas[atual].GAR_CODIGO;
+  etapas_.Cabecalho(impressora_.Titulo, porta_, linhaAtual_, impressora_.Imp, fechamento_, garcom, false,
+                    ControleImpressao, Venda, Totem, ajustes_.Cabecalho);
+  for (;;) {
+    const TLinhaGrupoProducao& r = Linhas[atual];
+    if (r.GAR_CODIGO != garcom) {
+      garcom = r.GAR_CODIGO;
+      etapas_.Cabecalho(impressora_.Titulo, porta_, linhaAtual_, impressora_.Imp, fechamento_, garcom, true,
+                        ControleImpressao, Venda, Totem, ajustes_.Cabecalho);
+    }
+    for (const QString& texto : linhasItem.Compor(r, atual == 0, marcaDesmembrar_, etapas_.Observacoes(r.VIT_NUMLANCTO)))
+      Linha(texto);
+    ultimoItem_ = r.VIT_NUMLANCTO;
+    principalGrupo_ = PrincipalDoGrupo(r, principais);
+    ++atual;
+    const bool esgotada = atual >= n;
+    const bool fimDoCupom = FecharLinha(esgotada ? Linhas.back() : Linhas[atual], esgotada);
+    if (esgotada || (impressora_.PorItem && fimDoCupom)) break;
+  }
+  FinalizarCupomProducao();
 }

@@ -28,8 +28,13 @@ using CabecalhoProducao = std::function<void(const QString& Titulo, ArquivoPorta
 // What the tickets of one department slot came to.
 struct ResultadoTicketProducao {
   bool Falhou = false;           // a ticket of the slot was not printed
+  // The failure can pass (the port did not open or stopped taking bytes, the claim met a row
+  // another transaction holds): the slot's department waits for the next try.
+  bool Aguarda = false;
+  QString PortaAguardada;        // the port it waits for; empty when it waits for a held row
+  QString Titulo;                // the department's DPI_DESCRICAO, when it was read
   QList<int> ItensImpressos;     // the items of the printed tickets' rows, in printing order
-  QSet<int> ItensMarcados;       // the items the printed single ticket marked printed in the database
+  QSet<int> ItensMarcados;       // the items the printed tickets marked printed in the database
 };
 
 // The ticket's settings, all read before its port is opened: a configuration refresh while the
@@ -52,22 +57,24 @@ class TCupomProducao {
     CabecalhoProducao Cabecalho;
     std::function<QString(int)> DescricaoComposicao;  // COP_CODIGO -> its production text
     std::function<QStringList(int)> Observacoes;      // item number -> its catalogue observations
-    // The marks of the ticket about to print the rows [Inicio, Fim), claimed before its port opens
-    // (marcacao_impressos.h); raises when they cannot be claimed. None: nothing is claimed.
+    // The marks of the ticket about to print the rows [Inicio, Fim), claimed once its port is open
+    // (marcacao_impressos.h), outside the data-module lock; raises when they cannot be claimed.
+    // None: nothing is claimed.
     std::function<TReservaImpressos(std::size_t Inicio, std::size_t Fim)> Reservar;
   };
 
   TCupomProducao(const TImpressoraDepartamento& Impressora, const TAjustesCupomProducao& Ajustes, Etapas etapas);
 
   // Prints the rows (the slot's selection, in order, not empty): one ticket, or in per-item mode one
-  // per item with its dependent rows. Before each ticket's port opens its marks are claimed
-  // (Etapas::Reservar); they are committed once its tail is written and the port closed, and go
-  // into ItensMarcados. A claim that raises is EP008 (its lines written): that ticket and the rest
-  // are not printed. A port that does not open (after AbrirImpressao's tries and lines) ends the
-  // printing. An error while a ticket is written is ER008: its main-log and on-screen lines, the
-  // port closed, no tail, and the slot's remaining tickets are not printed. A ticket that did not
-  // print gives its claim back. Tickets printed before a failure stay in ItensImpressos and keep
-  // their marks.
+  // per item with its dependent rows. Each ticket is composed whole first, under the data-module
+  // lock (its look-ups, observations and composition texts read then); an error there is ER008 (its
+  // lines written, nothing sent) and a failure that does not pass. The composed ticket is then sent
+  // (envio_ticket_producao.h): its port opened, its marks claimed (Etapas::Reservar), its bytes
+  // written and its marks committed, outside the lock; they go into ItensMarcados. A ticket that
+  // did not print gives its claim back and ends the slot's printing: a port that did not open or
+  // stopped taking bytes, or a claim that met a held row, leave the slot waiting (Aguarda); a claim
+  // the server refused is EP008 and does not pass. Tickets printed before a failure stay in
+  // ItensImpressos and keep their marks.
   ResultadoTicketProducao Imprimir(const std::vector<TLinhaGrupoProducao>& Linhas, int ControleImpressao, bool Venda,
                                    bool Totem);
 
@@ -83,6 +90,10 @@ class TCupomProducao {
   // True when the ticket ends here.
   bool FecharLinha(const TLinhaGrupoProducao& proxima, bool esgotada);
   void FinalizarCupomProducao();
+  // Composes the ticket that begins at row `atual` into the memory port and advances `atual` past
+  // its last row.
+  void Compor(const std::vector<TLinhaGrupoProducao>& Linhas, std::size_t& atual, TLinhasItemProducao& linhasItem,
+              const QSet<int>& principais, int ControleImpressao, bool Venda, bool Totem);
 
   const TImpressoraDepartamento& impressora_;
   TAjustesCupomProducao ajustes_;

@@ -7,7 +7,6 @@
 #include "data/modulo/md.h"
 #include "printing/listas_in_sql.h"
 #include "printing/sql_itens_impressao.h"
-#include "printing/transacao_pool.h"
 
 namespace {
 
@@ -57,7 +56,7 @@ TReservaImpressos::~TReservaImpressos() { Desfazer(); }
 void TReservaImpressos::Desfazer() noexcept {
   if (!transacao_) return;
   try {
-    MD->CancelarTransacao(transacao_->Componente());
+    transacao_->Cancelar();
   } catch (const std::exception&) {
     // A transaction the server can no longer roll back ends with the connection; its rows stay
     // unmarked.
@@ -68,12 +67,7 @@ void TReservaImpressos::Desfazer() noexcept {
 
 QSet<int> TReservaImpressos::Confirmar() {
   if (transacao_) {
-    try {
-      MD->ConfirmarTransacao(transacao_->Componente());
-    } catch (const ErroBanco& erro) {
-      MD->VerificarConexaoPerdida(erro);
-      throw;
-    }
+    transacao_->Confirmar();
     transacao_.reset();
   }
   return std::exchange(itens_, {});
@@ -82,15 +76,31 @@ QSet<int> TReservaImpressos::Confirmar() {
 TReservaImpressos TMarcacaoImpressos::Reservar() const {
   TReservaImpressos reserva;
   if (comandos_.empty()) return reserva;
-  reserva.transacao_ = std::make_unique<TTransacaoPool>(kEsperaMarcacaoSegundos);
+  FbConexao& conexao = MD->ibdConexaoImpressao;
+  reserva.transacao_ = std::make_unique<FbTransacao>(conexao);
   for (const Comando& c : comandos_) {
     for (const QString& lista : ListasInSQL(c.itens)) {
-      if (MD->ExecutarSQL(c.inicio + lista + ")", 0, reserva.transacao_->Componente()) != 1)
-        throw ErroMarcacaoImpressos("Itens não marcados como impressos: " + lista);  // the claim rolls back
+      const QString sql = c.inicio + lista + ")";
+      try {
+        FbExecutar(conexao, *reserva.transacao_, sql, nullptr);
+      } catch (const ErroBanco& erro) {
+        TMD::RegistrarErroSQL("ExecutarSQL", erro, sql);
+        throw ErroMarcacaoImpressos("Itens não marcados como impressos: " + lista, erro);  // the claim rolls back
+      }
       for (const QString& numero : lista.split(u',')) reserva.itens_.insert(numero.toInt());
     }
   }
   return reserva;
 }
 
-QSet<int> TMarcacaoImpressos::Gravar() const { return Reservar().Confirmar(); }
+QSet<int> TMarcacaoImpressos::Gravar() const {
+  try {
+    return Reservar().Confirmar();
+  } catch (const ErroMarcacaoImpressos& erro) {
+    MD->VerificarConexaoPerdida(erro.Erro());
+    throw;
+  } catch (const ErroBanco& erro) {
+    MD->VerificarConexaoPerdida(erro);
+    throw;
+  }
+}

@@ -47,7 +47,8 @@ ResultadoTicketProducao ImprimirTicketDepartamento(const QString& Departamento,
     GravarLog("[EP999] ImprimeItensPorDepto - " + texto);
     GravaLogMemoFalhaImpressao(QStringLiteral("EP999"), texto);
     ResultadoTicketProducao falha;
-    falha.Falhou = true;
+    falha.Falhou = true;  // the configuration's, not a fault that passes
+    falha.Titulo = impressora.Titulo;
     return falha;
   }
 
@@ -57,7 +58,7 @@ ResultadoTicketProducao ImprimirTicketDepartamento(const QString& Departamento,
   if (ajustes.RodapeLoja && impressora.Imp.Termica != u"S") ajustes.Loja = LerDadosLoja();
 
   const int departamento = Departamento.toInt();
-  // Each ticket claims the marks of its department's own rows before its port opens.
+  // Each ticket claims the marks of its department's own rows once its port is open.
   const auto reservar = [&](std::size_t inicio, std::size_t fim) {
     return MarcacaoTicketProducao(Linhas, inicio, fim, departamento, Venda, CaixaImpressao, VendaImpressao)
         .Reservar();
@@ -65,6 +66,7 @@ ResultadoTicketProducao ImprimirTicketDepartamento(const QString& Departamento,
   TCupomProducao cupom(impressora, ajustes,
                        {Etapas.Cabecalho, Etapas.DescricaoComposicao, Etapas.Observacoes, reservar});
   ResultadoTicketProducao resultado = cupom.Imprimir(Linhas, ControleImpressao, Venda, NomeTipoVenda == kNomeTotem);
+  resultado.Titulo = impressora.Titulo;
 
   // What the department printed of its own: the copies a control department prints of other
   // departments' rows do not count for their items.

@@ -25,14 +25,15 @@ TAjustesCupomProducao LerAjustesCupomProducao();
 
 // The ticket of the department Departamento for its rows Linhas, in printing order. Nothing happens
 // for no row. The terminal, the department's printer and the master printer are looked up first;
-// their errors leave to the caller before anything is printed. A printer that cannot be reached (no
-// port defined for the department on the terminal, a port that does not open, an error while
-// writing) reports the slot failed. The result's ItensImpressos holds the items of the department's
-// own printed rows (not the copies a control department prints). Each ticket (the single one, or
-// each per-item ticket) claims the marks of its department's own rows before its port opens
-// (CaixaImpressao, VendaImpressao: the sale of the request) and commits them once it printed; a
-// claim the server refuses writes its EP008 lines and reports the slot failed with nothing of that
-// ticket printed or marked (marcacao_impressos.h).
+// their errors leave to the caller before anything is printed. No port defined for the department
+// on the terminal (EP999 "Nenhuma impressora definida ...") reports the slot failed for good; a
+// port that does not open or stops taking bytes, or a claim that meets a held row, report it
+// failed and waiting (Aguarda, cupom_producao.h). The result's ItensImpressos holds the items of the
+// department's own printed rows (not the copies a control department prints). Each ticket (the
+// single one, or each per-item ticket) claims the marks of its department's own rows once its port
+// is open (CaixaImpressao, VendaImpressao: the sale of the request) and commits them once it
+// printed; a claim the server refuses writes its EP008 lines and reports the slot failed with
+// nothing of that ticket printed or marked (marcacao_impressos.h).
 ResultadoTicketProducao ImprimirTicketDepartamento(const QString& Departamento,
                                                    const std::vector<TLinhaGrupoProducao>& Linhas,
                                                    int ControleImpressao, const QString& NomeTipoVenda, bool Venda,

@@ -50,9 +50,11 @@ EntradaImpressao::EntradaImpressao(TMD& md, OperacoesImpressao& operacoes, std::
 
 QString EntradaImpressao::PegarCampo(int Indice) const { return ::PegarCampo(campos_, Indice); }
 
-DesfechoImpressao EntradaImpressao::ProcessarArquivoImpressao(const QString& Pasta, const QString& Arquivo) {
+DesfechoImpressao EntradaImpressao::ProcessarArquivoImpressao(const QString& Pasta, const QString& Arquivo,
+                                                              const std::optional<NovaTentativa>& tentativa) {
   campos_.clear();
   modificacao_ = QDateTime();
+  producao_ = ResultadoProducao();
   // The name is the one entry it names in the folder, never read as a Windows path again.
   QString pasta = CaminhoLocal(Pasta);
   if (!pasta.isEmpty() && !pasta.endsWith(u'/')) pasta += u'/';
@@ -65,7 +67,7 @@ DesfechoImpressao EntradaImpressao::ProcessarArquivoImpressao(const QString& Pas
     case Leitura::Lida:
       break;
   }
-  return Despachar(nomeNoLog);
+  return Despachar(nomeNoLog, tentativa);
 }
 
 // Waits until the request is complete and splits its text into fields. A request its writer still
@@ -128,7 +130,7 @@ EntradaImpressao::Leitura EntradaImpressao::Ler(const QString& caminho, const QS
   }
 }
 
-DesfechoImpressao EntradaImpressao::Despachar(const QString& Arquivo) {
+DesfechoImpressao EntradaImpressao::Despachar(const QString& Arquivo, const std::optional<NovaTentativa>& tentativa) {
   RequisicaoImpressao req;
   try {
     req = LerRequisicaoImpressao(campos_);
@@ -137,17 +139,22 @@ DesfechoImpressao EntradaImpressao::Despachar(const QString& Arquivo) {
     return DesfechoImpressao::Falhou;
   }
 
+  // Another try asks only for what is still unprinted; the request file stays as it was written.
+  const bool outraTentativa = req.Producao() && tentativa && tentativa->Modificacao == modificacao_;
+  if (outraTentativa && !tentativa->Itens.isEmpty()) req.Itens = tentativa->Itens;
+
   // From here the request counts as handled, unless the print road reports that it did not print.
   DesfechoImpressao resultado = DesfechoImpressao::Tratado;
   try {
     bool impresso = true;
+    bool aguarda = false;
     if (req.Producao() || req.Conferencia()) {
       {
         // Let go of while the print road waits on a printer (platform/espera_sem_trava.h).
         TravaLiberadaNasEsperas trava(md_.Trava());
         if (req.Producao()) {
-          impresso =
-              operacoes_.ImprLancto(req.Tipo, req.Data, req.Controle, req.Itens, req.Reimpressao, req.Venda).Impressa();
+          producao_ = operacoes_.ImprLancto(req.Tipo, req.Data, req.Controle, req.Itens, req.Reimpressao, req.Venda);
+          impresso = producao_.Impressa();
         } else if (req.Tipo == u"3") {
           impresso = operacoes_.ImprimirConferenciaMesa(req.Data, req.Controle.toInt(), req.Numeros[0],
                                                         req.Numeros[1], req.Numeros[2]);
@@ -155,7 +162,9 @@ DesfechoImpressao EntradaImpressao::Despachar(const QString& Arquivo) {
           impresso = operacoes_.ImprimirConferenciaCartao(req.Data, req.Controle, req.Numeros[0], req.Numeros[1]);
         }
       }
-      if (req.Producao() && !impresso) {
+      aguarda = req.Producao() && producao_.Desfecho == DesfechoProducao::Aguardando;
+      // A request that goes on waiting was reported at its first try.
+      if (req.Producao() && !impresso && !(aguarda && outraTentativa)) {
         RegistrarFalhaImpressao(QStringLiteral("EP010"),
                                 QStringLiteral("EP010 ImprLancto - Arquivo referente ao erro acima: ") + Arquivo,
                                 QStringLiteral(" Arquivo referente ao erro acima: ") + Arquivo, std::nullopt);
@@ -165,7 +174,7 @@ DesfechoImpressao EntradaImpressao::Despachar(const QString& Arquivo) {
       DialogosAtuais().Avisar(TipoDialogo::Aviso, QStringLiteral("Tipo inválido no arquivo de impressão."),
                               QStringLiteral("Atenção"));
     }
-    if (!impresso) resultado = DesfechoImpressao::Falhou;
+    if (!impresso) resultado = aguarda ? DesfechoImpressao::Aguardando : DesfechoImpressao::Falhou;
   } catch (...) {
     FalhaArquivo(QStringLiteral("EP011"), Arquivo, MensagemDaFalha(std::current_exception()));
   }

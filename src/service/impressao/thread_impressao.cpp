@@ -1,6 +1,6 @@
 #include "service/impressao/thread_impressao.h"
 
-#include <stdio.h>
+#include <cstdio>
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +11,7 @@
 #include "data/excecao.h"
 #include "data/funcoes/funcoes_log.h"
 #include "data/janelas.h"
+#include "platform/avisos_servico.h"
 #include "platform/caminhos.h"
 #include "printing/falha_impressao.h"
 #include "service/categoria_threads.h"
@@ -25,6 +26,24 @@ QString NomeErro(const QString& caminho) {
   const QString nome = info.fileName();
   const qsizetype ponto = nome.lastIndexOf(u'.');
   return info.dir().filePath((ponto < 0 ? nome : nome.left(ponto)) + QStringLiteral(".err"));
+}
+
+// A line of a waiting request, in the main log, the on-screen log and on standard error (the
+// journal of a service without a screen).
+void AvisoAguardando(const QString& nomeNoLog, const QString& texto) {
+  const QString linha = QStringLiteral("TThreadImpressao - Arquivo: ") + nomeNoLog + u' ' + texto;
+  GravarLog(linha);
+  GravaLogMemo(linha);
+  std::fprintf(stderr, "%s\n", qUtf8Printable(linha));
+  std::fflush(stderr);
+}
+
+QString Horario(const QDateTime& quando) { return quando.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")); }
+
+QString ListaItens(const QList<int>& itens) {
+  QStringList numeros;
+  for (const int item : itens) numeros << QString::number(item);
+  return numeros.join(u',');
 }
 
 }  // namespace
@@ -42,6 +61,7 @@ TThreadImpressao::TThreadImpressao(const QString& ps_PathArq, TMD& md, Operacoes
   Renomear = [](const QString& de, const QString& para) {
     return ::rename(QFile::encodeName(de).constData(), QFile::encodeName(para).constData()) == 0;
   };
+  EnviarEstado = [](const QString& estado) { return AvisarEstadoServico(estado); };
 }
 
 TThreadImpressao::~TThreadImpressao() {
@@ -54,11 +74,12 @@ void TThreadImpressao::Execute() { RepetirAteTerminar(kIntervaloImpressaoMs, pas
 bool TThreadImpressao::Passada() {
   QStringList pendentes;
   try {
-    pendentes = EmEscrita.Livres(retidas_.ATratar(pasta_.Arquivos({QStringLiteral("*.PRN")})[0]));
+    pendentes = EmEscrita.Livres(Aguardando.ATratar(retidas_.ATratar(pasta_.Arquivos({QStringLiteral("*.PRN")})[0])));
   } catch (...) {
     const QString erro = MensagemDaFalha(std::current_exception());
     RegistrarFalhaImpressao(QStringLiteral("EP002"), QStringLiteral("EP002 Timer - Erro: ") + erro,
                             QStringLiteral("Erro: ") + erro, std::nullopt);
+    AvisarEstado();
     return true;  // looked at again after the pause
   }
   if (!pendentes.isEmpty()) {
@@ -66,23 +87,48 @@ bool TThreadImpressao::Passada() {
     for (const QString& caminho : pendentes) Tratar(caminho);
     GravarLogCategoria(kCategoriaThreads, QStringLiteral("TThreadImpressao - fim"));
   }
-  return EmEscrita.Alguma();
+  const bool avisado = AvisarEstado();
+  return EmEscrita.Alguma() || Aguardando.Alguma() || !avisado;
+}
+
+bool TThreadImpressao::AvisarEstado() {
+  const QString estado = Aguardando.Estado();
+  if (estado == estadoAvisado_) return true;
+  // Sent without waiting: a manager that cannot take it now gets it at a later pass.
+  if (!EnviarEstado(estado)) return false;
+  estadoAvisado_ = estado;
+  return true;
 }
 
 void TThreadImpressao::Tratar(const QString& caminho) {
   const QString nome = QFileInfo(caminho).fileName();
   const QString nomeNoLog = NomeNoLog(nome);
+  // A waiting request's next try asks only for what is still unprinted; its first try was logged.
+  std::optional<NovaTentativa> tentativa;
+  if (const RequisicoesAguardando::Aguardando* espera = Aguardando.Da(caminho))
+    tentativa = NovaTentativa{espera->Modificacao, ListaItens(espera->Itens)};
   bool adiado = false;
   try {
-    GravarLog(QStringLiteral("Arquivo = ") + nomeNoLog);
-    const DesfechoImpressao desfecho = entrada_.ProcessarArquivoImpressao(us_PathArq, nome);
+    if (!tentativa) GravarLog(QStringLiteral("Arquivo = ") + nomeNoLog);
+    const DesfechoImpressao desfecho = entrada_.ProcessarArquivoImpressao(us_PathArq, nome, tentativa);
     adiado = desfecho == DesfechoImpressao::Adiado;
     if (!adiado) {
       // The intake may have waited for the request while its time moved on: it is known by the
       // time it had when it was read.
       QDateTime modificacao = entrada_.ModificacaoLida();
       if (modificacao.isNull()) modificacao = QFileInfo(caminho).lastModified();
-      Retirar(caminho, modificacao, desfecho);
+      if (desfecho == DesfechoImpressao::Aguardando) {
+        Aguardar(caminho, modificacao);
+      } else {
+        const std::optional<RequisicoesAguardando::Aguardando> esperou = Aguardando.Terminou(caminho, modificacao);
+        if (esperou && desfecho == DesfechoImpressao::Tratado) {
+          AvisoAguardando(nomeNoLog,
+                          QString::fromUtf8("impresso na tentativa %3, após aguardar %1 desde %2.")
+                              .arg(DescricaoAguardando(esperou->Departamentos), Horario(esperou->PrimeiraFalha),
+                                   QString::number(esperou->Tentativas + 1)));
+        }
+        Retirar(caminho, modificacao, desfecho);
+      }
     }
   } catch (...) {
     const QString erro = MensagemDaFalha(std::current_exception());
@@ -92,6 +138,30 @@ void TThreadImpressao::Tratar(const QString& caminho) {
   }
   // Each trace file holds the lines of one request.
   if (!adiado) SalvarLogAux(nome);
+}
+
+void TThreadImpressao::Aguardar(const QString& caminho, const QDateTime& modificacao) {
+  const QString nomeNoLog = NomeNoLog(QFileInfo(caminho).fileName());
+  const RequisicoesAguardando::Aguardando* espera = Aguardando.Da(caminho);
+  const RequisicoesAguardando::Aguardando antes = espera ? *espera : RequisicoesAguardando::Aguardando{};
+  const ResultadoProducao& producao = entrada_.ProducaoLida();
+  switch (Aguardando.Falhou(caminho, modificacao, producao)) {
+    case RequisicoesAguardando::Falha::Primeira:
+      AvisoAguardando(nomeNoLog, QString::fromUtf8("aguarda %1; será tentado de novo sozinho, a cada 5 a 60 segundos, "
+                                                   "por até 6 horas, e só imprimirá o que falta.")
+                                     .arg(DescricaoAguardando(producao.Aguardando)));
+      break;
+    case RequisicoesAguardando::Falha::Outra:
+      break;
+    case RequisicoesAguardando::Falha::Desistida:
+      AvisoAguardando(nomeNoLog,
+                      QString::fromUtf8("Erro: aguardou %1 desde %2 sem imprimir; desistiu após %3 "
+                                        "tentativas e o renomeia para %4.")
+                          .arg(DescricaoAguardando(producao.Aguardando), Horario(antes.PrimeiraFalha),
+                               QString::number(antes.Tentativas + 1), QFileInfo(NomeErro(caminho)).fileName()));
+      Retirar(caminho, modificacao, DesfechoImpressao::Falhou);
+      break;
+  }
 }
 
 void TThreadImpressao::Retirar(const QString& caminho, const QDateTime& modificacao, DesfechoImpressao desfecho) {

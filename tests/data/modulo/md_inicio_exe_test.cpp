@@ -85,6 +85,7 @@ TEST_F(Inicio, AllStepsThenTheShutdownReleasesTheMarker) {
   EXPECT_EQ(md->iLOJ_CODIGO, 1);
   EXPECT_EQ(md->iPDV_CODIGO, 3);
   EXPECT_TRUE(md->ibdConexao.Conectada());
+  EXPECT_TRUE(md->ibdConexaoImpressao.Conectada());  // the print road's own, opened with it
   EXPECT_EQ(md->sLOJ_RAZAOSOCIAL, "RESTAURANTE SABOR DA CASA LTDA");
   EXPECT_TRUE(PoolPronto());
   EXPECT_TRUE(Marcador(kMarcador003));
@@ -95,6 +96,7 @@ TEST_F(Inicio, AllStepsThenTheShutdownReleasesTheMarker) {
   EXPECT_EQ(md->cdsImpressaoObs.Campos().size(), 3u);
   md->DataModuleDestroy();
   EXPECT_FALSE(Marcador(kMarcador003));
+  EXPECT_FALSE(md->ibdConexaoImpressao.Conectada());
   const QString log = Log();
   EXPECT_LT(log.indexOf("Sistema Iniciado."), log.indexOf("Sistema Encerrado.")) << log.toStdString();
   EXPECT_GE(log.indexOf("Sistema Iniciado."), 0);
@@ -165,6 +167,7 @@ TEST_P(CaminhosDoInicio, EndsOrGoesOnAsTheStepSays) {
   EXPECT_EQ(Marcador(kMarcador003), caso.marcador);
   EXPECT_FALSE(PoolPronto());
   EXPECT_EQ(md->ibdConexao.Conectada(), caso.estado == Estado::EmParte);
+  EXPECT_EQ(md->ibdConexaoImpressao.Conectada(), caso.estado == Estado::EmParte);
   EXPECT_TRUE(Log().contains("Sistema Iniciado."));
 }
 

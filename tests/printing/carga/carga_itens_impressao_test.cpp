@@ -320,7 +320,10 @@ TEST_F(ImprLanctoDemo, EverySaleOfTheDemoLoads) {
   for (const Caso& caso : casos) {
     QStringList chamadas;
     TImprLancto imprimir({[&] { chamadas << "EnviarTRP"; },
-                          [&](const QString& nome, bool) { chamadas << "ImprimirDepto " + nome; }});
+                          [&](const QString& nome, bool) {
+                            chamadas << "ImprimirDepto " + nome;
+                            return ResultadoProducao{};
+                          }});
     ASSERT_TRUE(imprimir.Executar(caso.tipo, "2024/03/05", caso.controle, caso.itens, false, caso.venda).Impressa())
         << caso.controle;
     EXPECT_EQ(md->cdsImpressao.RecordCount(), caso.linhas) << caso.controle;

@@ -88,9 +88,9 @@ class Distribuicao : public MDGlobalTeste {
   }
 
   // Runs the distribution; each ticket is recorded as "slot:department:items", prints the
-  // department's own items of its list, fails for the departments in `falham` and raises for those
-  // in `lancam`.
-  void Distribuir(bool venda = false, const QString& nome = QString()) {
+  // department's own items of its list, fails for the departments in `falham`, waits for those in
+  // `aguardam` and raises for those in `lancam`.
+  ResultadoProducao Distribuir(bool venda = false, const QString& nome = QString()) {
     TEtapasImprimirDepto etapas{[&](const QString& depto, const QString& itens, int controle, const QString& nomeTipo,
                                     bool v) {
       tickets << QString("%1:%2:%3").arg(tickets.size() + 1).arg(depto, itens);
@@ -99,7 +99,8 @@ class Distribuicao : public MDGlobalTeste {
       EXPECT_EQ(v, venda);
       if (lancam.contains(depto)) throw Excecao("',69' is not a valid integer value");
       ResultadoTicketProducao r;
-      r.Falhou = falham.contains(depto);
+      r.Aguarda = aguardam.contains(depto);
+      r.Falhou = falham.contains(depto) || r.Aguarda;
       if (!r.Falhou) {
         for (const QString& numero : itens.split(',')) {
           if (departamentoDoItem.value(numero.toInt()) == depto.toInt()) r.ItensImpressos << numero.toInt();
@@ -107,7 +108,7 @@ class Distribuicao : public MDGlobalTeste {
       }
       return r;
     }};
-    ImprimirDepto(nome, venda, etapas);
+    return ImprimirDepto(nome, venda, etapas);
   }
 
   // Item numbers the database holds printed, sale 30 and pre-sale 500.
@@ -119,6 +120,7 @@ class Distribuicao : public MDGlobalTeste {
   JanelaGravada janela;
   QStringList tickets;
   QStringList falham;
+  QStringList aguardam;
   QStringList lancam;
   QMap<int, int> departamentoDoItem;
   int controleEsperado = 0;
@@ -142,7 +144,9 @@ TEST_F(Distribuicao, ControlDepartmentsReceiveCopiesAlongTheirChain) {
       {"control without items of its own", {{7, 9}}, {"1:3:1,3", "2:7:2", "3:9:2"}},
       {"control that has items", {{3, 7}}, {"1:3:1,3", "2:7:1,3,2"}},
       {"chain", {{3, 7}, {7, 9}}, {"1:3:1,3", "2:7:1,3,2", "3:9:1,3,2"}},
-      {"cycle", {{3, 7}, {7, 3}}, {"1:3:1,3,2", "2:7:1,3,2"}},
+      // Neither slot of a cycle comes after the other's: the first goes first, without the copies
+      // of the department whose ticket comes later in this try.
+      {"cycle", {{3, 7}, {7, 3}}, {"1:3:1,3", "2:7:1,3,2"}},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
@@ -154,6 +158,39 @@ TEST_F(Distribuicao, ControlDepartmentsReceiveCopiesAlongTheirChain) {
     Distribuir();
     EXPECT_EQ(tickets, caso.tickets);
   }
+}
+
+// A department that waits answers the distribution waiting, naming it and its items; the control
+// department prints its copies of the departments that printed, and none of the one that waits.
+TEST_F(Distribuicao, AWaitingDepartmentsCopiesWaitWithIt) {
+  Controle(3, 9);
+  Controle(7, 9);
+  Itens({{1, 3}, {2, 7}, {3, 3}, {4, 0}});
+  aguardam << "7";
+  const ResultadoProducao r = Distribuir();
+  EXPECT_EQ(tickets, (QStringList{"1:3:1,3", "2:7:2", "3:9:1,3"}));
+  ASSERT_EQ(r.Desfecho, DesfechoProducao::Aguardando);
+  ASSERT_EQ(r.Aguardando.size(), 1u);
+  EXPECT_EQ(r.Aguardando[0].Departamento, "7");
+  EXPECT_EQ(r.ItensAguardando, QList<int>{2});
+  EXPECT_EQ(Marcados(), "1,3,4");
+  EXPECT_FALSE(MainLog().contains(QString::fromUtf8("Produção não impressa")));
+}
+
+// A control department whose printer fails while the originals printed owes no copy: with nothing
+// left to print the distribution fails naming it, rather than wait for a try that prints nothing.
+TEST_F(Distribuicao, AControlDepartmentThatWaitsWithOnlyCopiesLeftFails) {
+  Controle(3, 9);
+  Itens({{1, 3}, {2, 3}});
+  aguardam << "9";
+  try {
+    Distribuir();
+    ADD_FAILURE() << "the distribution did not fail";
+  } catch (const Excecao& e) {
+    EXPECT_EQ(MensagemDoErro(e), QString::fromUtf8("Produção não impressa nos departamentos 9"));
+  }
+  EXPECT_EQ(tickets, (QStringList{"1:3:1,2", "2:9:1,2"}));
+  EXPECT_EQ(Marcados(), "1,2");
 }
 
 TEST_F(Distribuicao, FailedTicketLeavesItsItemsUnmarkedAndTheDistributionFails) {
@@ -184,6 +221,34 @@ TEST_F(Distribuicao, ASlotThatRaisesIsAFailedDepartmentAndTheOthersGoOn) {
                                                          "not a valid integer value.")});
   EXPECT_TRUE(MainLog().contains("EP008 ImprimirDepto - Erro: ',69' is not a valid integer value\r\n"));
   EXPECT_FALSE(md->cdsImpressao.Filtered());
+}
+
+// A closing pass that meets a row another transaction holds does not wait for it: nothing of the
+// pass is marked and the distribution waits, as department "0", for the items without a department.
+// Its EP008 lines are written at the first try only; once the holder let go, the next try marks the
+// items and says that the wait ended.
+TEST_F(Distribuicao, AClosingPassThatMeetsAHeldRowWaitsAndSaysItOnce) {
+  FbTransacao segurando(outro);
+  TConsulta(outro, segurando, "update VENDAITEM set VIT_QTDE = VIT_QTDE where VEN_CONTROLE = 30 and VIT_NUMLANCTO = 4")
+      .ExecSQL();
+  for (int tentativa = 1; tentativa <= 2; ++tentativa) {
+    SCOPED_TRACE(tentativa);
+    md->cdsImpressao.EmptyDataSet();
+    Itens({{1, 3}, {2, 0}, {4, 0}});
+    const ResultadoProducao r = Distribuir();
+    ASSERT_EQ(r.Desfecho, DesfechoProducao::Aguardando);
+    ASSERT_EQ(r.Aguardando.size(), 1u);
+    EXPECT_EQ(r.Aguardando[0].Departamento, "0");
+    EXPECT_EQ(r.ItensAguardando, (QList<int>{2, 4}));
+  }
+  segurando.Confirmar();
+  EXPECT_EQ(Marcados(), "");
+  EXPECT_EQ(MainLog().count(QString::fromUtf8("EP008 ImprimirDepto - Erro: Itens não marcados como impressos: 1,2,4")), 1);
+  md->cdsImpressao.EmptyDataSet();
+  Itens({{1, 3}, {2, 0}, {4, 0}});
+  EXPECT_TRUE(Distribuir().Impressa());
+  EXPECT_EQ(Marcados(), "1,2,4");
+  EXPECT_TRUE(MainLog().contains("Itens marcados como impressos: 1,2,4"));
 }
 
 // A closing pass the server refuses is no silent skip: nothing of the pass is marked and the

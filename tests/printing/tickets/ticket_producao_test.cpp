@@ -1,6 +1,11 @@
 #include "printing/tickets/ticket_producao.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QMap>
+#include <QThread>
+#include <mutex>
+#include <thread>
 #include <QRegularExpression>
 
 #include "data/tabelas/tabelas_impressao.h"
@@ -9,10 +14,14 @@
 #include "printing/tickets/pdv_por_tipo_venda.h"
 #include "printing/impressoras/saida_impressora.h"
 #include "printing/tickets/selecao_ticket_producao.h"
+#include "platform/espera_sem_trava.h"
+#include "printing/impressoras/portas_sem_resposta.h"
 #include "support/arquivos_teste.h"
 #include "support/configuracao_teste.h"
 #include "support/cups_teste.h"
 #include "support/janela_gravada.h"
+#include "support/limite_teste.h"
+#include "support/porta_cheia_teste.h"
 #include "support/md_global_teste.h"
 #include "support/servidor_tcp_teste.h"
 
@@ -79,6 +88,8 @@ class TicketProducao : public MDGlobalTeste {
   void SetUp() override {
     MDGlobalTeste::SetUp();
     DefinirEsperaImpressao([](int) {});
+    PortasSemResposta().Limpar();
+    PortasSemResposta().DefinirRelogio([this] { return agora; });
     md->iLOJ_CODIGO = 1;
     md->iPDV_CODIGO = 1;
     Configurar({});
@@ -102,6 +113,8 @@ class TicketProducao : public MDGlobalTeste {
   }
 
   void TearDown() override {
+    PortasSemResposta().DefinirRelogio(nullptr);
+    PortasSemResposta().Limpar();
     DefinirEsperaImpressao(nullptr);
     MDGlobalTeste::TearDown();
   }
@@ -178,6 +191,7 @@ class TicketProducao : public MDGlobalTeste {
   TEtapasTicketProducao etapas;
   QMap<int, QStringList> observacoes;
   int cabecalhos = 0;
+  TPortasSemResposta::Relogio::time_point agora{};  // the clock of the ports known not to answer
 };
 
 TEST(TicketSelection, FilterTextOfTheSlotList) {
@@ -376,15 +390,46 @@ TEST_F(TicketProducao, DepartmentWithoutPrinterGoesToTheMasterPrinter) {
   EXPECT_EQ(VendaImpressos(), "4");
 }
 
-TEST_F(TicketProducao, PortThatDoesNotOpenFailsWithoutMarking) {
-  Executar("update RELIMPRPDV set IMP_PORTA = '/nonexistent/quorin/cozinha.txt' where IMP_CODIGO = 1");
+// A port that does not open leaves its department waiting for it, after its tries and their lines.
+// While it is known not to answer it is not tried before its time, even once it could open: 5 s
+// after its failure, then twice the last pause; a try on its time is one try without lines. The try
+// that opens it prints the ticket and says that the printer answers again.
+TEST_F(TicketProducao, APortThatDoesNotOpenWaitsAndIsNotTriedBeforeItsTime) {
+  const QString ausente = pasta.Caminho(QStringLiteral("ausente"));
+  const QString portaAusente = ausente + "/cozinha.txt";
+  Executar("update RELIMPRPDV set IMP_PORTA = '" + portaAusente + "' where IMP_CODIGO = 1");
+  const auto aguarda = [&](const char* quando) {
+    SCOPED_TRACE(quando);
+    const ResultadoTicketProducao r = Imprimir({Item(4, "SUCO")});
+    EXPECT_TRUE(r.Falhou);
+    EXPECT_TRUE(r.Aguarda);
+    EXPECT_EQ(r.PortaAguardada, portaAusente);
+    EXPECT_EQ(r.Titulo, "COZINHA");
+    EXPECT_EQ(janela.Memo().size(), 4);  // one line per try of the first failure, and no other
+    EXPECT_EQ(VendaImpressos(), "");
+  };
+  aguarda("first failure");
+  ASSERT_EQ(PortasSemResposta().Aguardando().size(), 1u);
+  EXPECT_EQ(PortasSemResposta().Aguardando()[0].Porta, portaAusente);
+  agora += std::chrono::seconds(5);
+  aguarda("its one try on its time");
+  ASSERT_TRUE(QDir().mkpath(ausente));
+  agora += std::chrono::seconds(9);
+  aguarda("before its next time, 10 s after that try");
+  EXPECT_FALSE(QFile::exists(portaAusente));
+
+  agora += std::chrono::seconds(1);
   const ResultadoTicketProducao r = Imprimir({Item(4, "SUCO")});
-  EXPECT_TRUE(r.Falhou);
-  EXPECT_EQ(janela.Memo().size(), 4);  // one line per try
-  EXPECT_EQ(VendaImpressos(), "");
+  EXPECT_FALSE(r.Falhou);
+  EXPECT_TRUE(Impresso(portaAusente).contains("SUCO"));
+  EXPECT_EQ(VendaImpressos(), "4");
+  EXPECT_EQ(janela.Memo().value(4), "Impressora da porta " + portaAusente + " voltou a responder.");
+  EXPECT_TRUE(PortasSemResposta().Aguardando().empty());
 }
 
-TEST_F(TicketProducao, ErrorWhileWritingIsER008WithoutTailOrMarking) {
+// The ticket is composed whole before its port opens: a look-up that fails there is ER008 and
+// nothing of the ticket reaches the printer.
+TEST_F(TicketProducao, AnErrorComposingTheTicketIsER008AndNothingReachesThePort) {
   ExecutarNoOutro("drop table CADCOMPOSICAOOPERACAO");
   TLinhaGrupoProducao parte = Item(5, "BACON");
   parte.VIT_COMPOSTO = 1;
@@ -392,8 +437,9 @@ TEST_F(TicketProducao, ErrorWhileWritingIsER008WithoutTailOrMarking) {
   parte.VIT_NUMLANCTOPRINCIPAL = 4;
   const ResultadoTicketProducao r = Imprimir({Item(4, "X-BURGER"), parte});
   EXPECT_TRUE(r.Falhou);
+  EXPECT_FALSE(r.Aguarda);
   EXPECT_TRUE(r.ItensImpressos.isEmpty());
-  EXPECT_IMPRESSO(Impresso(porta), kExpOn + "\r\nCOZINHA GAR 3\r\n  1 X-BURGER");
+  EXPECT_FALSE(QFile::exists(porta));
   // The look-up logs its failure with its statement and leaves its result closed; reading the
   // result then raises, and that message goes into both lines.
   const QString log = LinhasDoLog().join("\n");
@@ -407,41 +453,67 @@ TEST_F(TicketProducao, ErrorWhileWritingIsER008WithoutTailOrMarking) {
   EXPECT_EQ(VendaImpressos(), "");
 }
 
-// The marks are claimed before the port opens and committed once the ticket printed: while the
-// ticket is written, another transaction sees none of them and cannot change the rows (its no-wait
-// statement fails, as a handheld's remote statement does); the printed ticket's marks are then
-// committed.
-TEST_F(TicketProducao, TheMarksAreClaimedBeforeThePortOpensAndCommittedOnceTheTicketPrinted) {
-  QString vistosNaImpressao = QStringLiteral("(no item line composed)");
-  bool outroMudou = true;
-  // The item's observations are read as its line is composed, with the port open.
-  etapas.Observacoes = [&](int) {
-    vistosNaImpressao = VendaImpressos();
-    FbTransacao outra(outro);
-    try {
-      TConsulta(outro, outra, "update VENDAITEM set VIT_QTDE = VIT_QTDE where VEN_CONTROLE = 40 and VIT_NUMLANCTO = 6")
-          .ExecSQL();
-    } catch (const ErroBanco&) {
-      outroMudou = false;
-    }
-    outra.Cancelar();
-    return QStringList();
-  };
+// The marks are claimed once the port is open and committed as soon as the ticket is written,
+// without the data-module lock: the print runs as the print thread does (holding the lock, letting
+// go of it in its waits) on a port that is a full pipe, and the test takes the lock once the port
+// is open and keeps it until the end. Meanwhile another transaction sees none of the marks and
+// cannot change the rows (its no-wait statement fails, as a handheld's remote statement does);
+// once the printer read the ticket, its marks are committed while the lock is still held.
+TEST_F(TicketProducao, TheMarksAreClaimedOnceThePortIsOpenAndCommittedWithoutTheLock) {
+  DefinirLimiteSemProgressoPorta(std::chrono::milliseconds(kLimiteTravamentoMs));
+  PortaCheia cheia(pasta.Caminho(QStringLiteral("cheia")));
+  ASSERT_TRUE(cheia.Pronta());
+  Executar("update RELIMPRPDV set IMP_PORTA = '" + pasta.Caminho(QStringLiteral("cheia")) + "' where IMP_CODIGO = 1");
   TLinhaGrupoProducao grupo = Item(4, "X-BURGER");
   grupo.VIT_NUMLANCTOIMPRESSAO = QStringLiteral("4,6");
-  const ResultadoTicketProducao r = Imprimir({grupo});
-  EXPECT_FALSE(r.Falhou);
+  grupo.DPI_CODIGO = 3;
+  const TAjustesCupomProducao ajustes = LerAjustesCupomProducao();
+  ResultadoTicketProducao r;
+  std::thread impressao([&] {
+    TravaLiberadaNasEsperas trava(md->Trava());
+    r = ImprimirTicketDepartamento("3", {grupo}, 0, QString(), false, QDate(2026, 12, 16), 40, ajustes, etapas);
+  });
+  ASSERT_TRUE(cheia.Aberta());
+  QByteArray impresso;
+  QString vistosNaImpressao = QStringLiteral("(not seen)");
+  QString vistosDepois;
+  bool reservado = false;
+  {
+    const std::lock_guard<std::mutex> trava(md->Trava());
+    // The claim follows the open: the row is taken as soon as it is claimed.
+    QElapsedTimer relogio;
+    relogio.start();
+    while (!reservado && relogio.elapsed() < kLimiteTravamentoMs) {
+      FbTransacao outra(outro);
+      try {
+        TConsulta(outro, outra, "update VENDAITEM set VIT_QTDE = VIT_QTDE where VEN_CONTROLE = 40 and VIT_NUMLANCTO = 6")
+            .ExecSQL();
+      } catch (const ErroBanco&) {
+        reservado = true;
+      }
+      outra.Cancelar();
+    }
+    vistosNaImpressao = VendaImpressos();
+    impresso = cheia.LerAteFechar();
+    relogio.restart();
+    while (VendaImpressos() != "4,6" && relogio.elapsed() < kLimiteTravamentoMs) QThread::msleep(10);
+    vistosDepois = VendaImpressos();
+  }
+  impressao.join();
+  DefinirLimiteSemProgressoPorta(std::chrono::milliseconds(0));
+  EXPECT_TRUE(reservado) << "the claimed row was free while the ticket printed";
   EXPECT_EQ(vistosNaImpressao, "");
-  EXPECT_FALSE(outroMudou) << "the claimed row was free while the ticket printed";
-  EXPECT_EQ(VendaImpressos(), "4,6");
+  EXPECT_EQ(vistosDepois, "4,6") << "the marks waited for the data-module lock";
+  EXPECT_TRUE(DeAnsi(impresso).contains("X-BURGER"));
+  EXPECT_FALSE(r.Falhou);
   EXPECT_EQ(r.ItensMarcados, (QSet<int>{4, 6}));
 }
 
-// A marking the server refuses, and one that meets another transaction's uncommitted change of the
-// rows for longer than the claim waits, fail the department before its port opens: its EP008
-// lines, nothing printed, nothing marked. Once the other transaction has ended the ticket prints
-// and marks its items.
-TEST_F(TicketProducao, AMarkingThatCannotBeClaimedFailsTheDepartmentBeforeItsPortOpens) {
+// A claim that meets another transaction's uncommitted change of the rows does not wait for it: the
+// department waits for the next try at once (its EP008 lines once), its port closed with nothing
+// written, nothing marked; once the other transaction has ended the ticket prints and marks its
+// items. A marking the server refuses fails the department for good the same way.
+TEST_F(TicketProducao, AClaimThatCannotBeTakenClosesItsPortWithNothingWritten) {
   const QString tela = QString::fromUtf8("Problema na impressão da produção. [EP008]  Erro: Itens não marcados como "
                                          "impressos: 4.");
   {
@@ -449,20 +521,25 @@ TEST_F(TicketProducao, AMarkingThatCannotBeClaimedFailsTheDepartmentBeforeItsPor
     FbTransacao outroPrograma(outro);
     TConsulta(outro, outroPrograma, "update VENDAITEM set VIT_QTDE = VIT_QTDE where VEN_CONTROLE = 40 and VIT_NUMLANCTO = 4")
         .ExecSQL();
-    const ResultadoTicketProducao r = Imprimir({Item(4, "SUCO")});
-    EXPECT_TRUE(r.Falhou);
-    EXPECT_TRUE(r.ItensImpressos.isEmpty());
-    EXPECT_FALSE(QFile::exists(porta));
+    for (int tentativa = 0; tentativa < 2; ++tentativa) {
+      const ResultadoTicketProducao r = Imprimir({Item(4, "SUCO")});
+      EXPECT_TRUE(r.Falhou);
+      EXPECT_TRUE(r.Aguarda);
+      EXPECT_EQ(r.PortaAguardada, "");
+      EXPECT_TRUE(r.ItensImpressos.isEmpty());
+      EXPECT_EQ(Impresso(porta), "");
+    }
+    // The failure's lines at its first time only.
     EXPECT_EQ(janela.Memo(), QStringList{tela});
-    EXPECT_TRUE(LinhasDoLog().contains(QString::fromUtf8("EP008 ImprimirDepto - Erro: Itens não marcados como "
-                                                         "impressos: 4")));
-    EXPECT_EQ(LinhasDoLog().filter("Erro ao executar a função ExecutarSQL. Msg: ").size(), 1);
+    EXPECT_EQ(LinhasDoLog().filter(QString::fromUtf8("EP008 ImprimirDepto - Erro: Itens não marcados como "
+                                                     "impressos: 4")).size(), 1);
     outroPrograma.Confirmar();
     EXPECT_EQ(VendaImpressos(), "");
 
     EXPECT_FALSE(Imprimir({Item(4, "SUCO")}).Falhou);
     EXPECT_TRUE(Impresso(porta).contains("SUCO"));
     EXPECT_EQ(VendaImpressos(), "4");
+    EXPECT_TRUE(LinhasDoLog().contains(QString::fromUtf8("Itens marcados como impressos: 4")));
   }
   {
     SCOPED_TRACE("a marking the server refuses");
@@ -472,7 +549,8 @@ TEST_F(TicketProducao, AMarkingThatCannotBeClaimedFailsTheDepartmentBeforeItsPor
     grupo.VIT_NUMLANCTOIMPRESSAO = QStringLiteral("5,9");
     const ResultadoTicketProducao r = Imprimir({grupo});
     EXPECT_TRUE(r.Falhou);
-    EXPECT_FALSE(QFile::exists(porta));
+    EXPECT_FALSE(r.Aguarda);
+    EXPECT_EQ(Impresso(porta), "");
     EXPECT_EQ(janela.Memo(), (QStringList{tela, QString(tela).replace("impressos: 4", "impressos: 5,9")}));
     EXPECT_EQ(VendaImpressos(), "4");
   }
@@ -659,14 +737,45 @@ TEST_F(TicketProducaoPorItem, DependentRowsStayOnTheirItemsTicketAndAFailureStop
   const ResultadoTicketProducao r = Imprimir({lanche, sem, Item(3, "X-SALADA"), extra, Item(5, "SUCO")});
   EXPECT_TRUE(r.Falhou);
   EXPECT_EQ(r.ItensImpressos, (QList<int>{1, 2}));
-  const QStringList trabalhos = Trabalhos(2);
-  ASSERT_EQ(trabalhos.size(), 2);
+  // The failed ticket fails as it is composed, before its port opens: no job of it; the last item
+  // is not printed.
+  const QStringList trabalhos = Trabalhos(1);
+  ASSERT_EQ(trabalhos.size(), 1);
   EXPECT_IMPRESSO(trabalhos[0], kExpOn + "\r\nCOZINHA GAR 3\r\n  1 X-TUDO\r\n      * SEM CEBOLA" + kRodapeCozinha);
-  // The failed ticket ends where the error came, without its tail; the last item is not printed.
-  EXPECT_IMPRESSO(trabalhos[1], kExpOn + "\r\nCOZINHA GAR 3\r\n\r\n  1 X-SALADA");
   EXPECT_EQ(janela.Memo().filter("[ER008]").size(), 1);
   // The printed ticket's items are marked; the failed ticket's claim (3, 4) is given back.
   EXPECT_EQ(VendaImpressos(), "1,2");
+}
+
+// The printer of a department printing one ticket per item goes after its first ticket (its queue
+// stops taking jobs as the second is composed): the slot waits for it, its first item printed and
+// marked. Once the printer is back, the next try of the rest prints each remaining item once.
+TEST_F(TicketProducaoPorItem, APrinterThatGoesAfterTheFirstTicketPrintsTheRestOnTheNextTry) {
+  bool recusou = false;
+  etapas.Observacoes = [&](int item) {
+    if (item == 2 && !recusou) {
+      recusou = true;
+      fila->Recusar();
+    }
+    return QStringList();
+  };
+  ResultadoTicketProducao r = Imprimir({Item(1, "A"), Item(2, "B"), Item(3, "C")});
+  EXPECT_TRUE(r.Falhou);
+  EXPECT_TRUE(r.Aguarda);
+  EXPECT_EQ(r.ItensImpressos, QList<int>{1});
+  EXPECT_EQ(VendaImpressos(), "1");
+  fila->Aceitar();
+  agora += std::chrono::seconds(5);
+  r = Imprimir({Item(2, "B"), Item(3, "C")});
+  EXPECT_FALSE(r.Falhou);
+  EXPECT_EQ(r.ItensImpressos, (QList<int>{2, 3}));
+  const QStringList trabalhos = Trabalhos(3);
+  ASSERT_EQ(trabalhos.size(), 3);
+  EXPECT_TRUE(trabalhos[0].contains("  1 A"));
+  EXPECT_TRUE(trabalhos[1].contains("  1 B"));
+  EXPECT_TRUE(trabalhos[2].contains("  1 C"));
+  EXPECT_FALSE(trabalhos[2].contains("  1 B"));
+  EXPECT_EQ(VendaImpressos(), "1,2,3");
 }
 
 // The department's printer is a queue whose printer takes jobs but answers no status request.

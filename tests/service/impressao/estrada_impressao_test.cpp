@@ -384,29 +384,35 @@ class ItensDoPocket : public RoteiroDemo {
 };
 
 // A handheld's uncommitted change of the items' rows, made before the request: the claim of their
-// marks waits for it, then fails the bar's department (EP008, the request kept as .err, nothing
-// printed or marked). Once the handheld lets go of the table the next try prints the items once,
-// and a later request prints nothing again.
-TEST_F(ItensDoPocket, AnUncommittedChangeOfTheItemsFailsTheirDepartmentUntilTheHandheldLetsGo) {
+// marks meets them at once and the bar's department waits (nothing printed or marked, the request
+// kept under its own name for its next try, not as .err). Once the handheld lets go of the table the
+// next try prints the items once and the request leaves the folder; a later request prints nothing
+// again.
+TEST_F(ItensDoPocket, AnUncommittedChangeOfTheItemsDelaysTheirDepartmentUntilTheHandheldLetsGo) {
   ASSERT_EQ(Travar(pasta, kMesaDoze), TravamentoAceito(kMesaDoze));
   ASSERT_EQ(SQLRemoto(pasta, kMesaDoze, kMudaItensBar), RespostaSQL(kMesaDoze, 1));
 
   EXPECT_EQ(BarImprimiu("MESA.PRN"), "");
-  EXPECT_EQ(Arquivos(), QStringList{"MESA.err"});
+  EXPECT_EQ(Arquivos(), QStringList{"MESA.PRN"});
   EXPECT_EQ(MarcadosDoBar(), 0);
-  EXPECT_TRUE(janela.Memo().contains(QString::fromUtf8("Problema na impressão da produção. [EP008]  Erro: Itens não "
-                                                       "marcados como impressos: 3,5.")))
-      << janela.Memo().join("\n").toStdString();
+  const QString aguarda = QString::fromUtf8(
+      "TThreadImpressao - Arquivo: MESA.PRN aguarda BAR (itens em uso por outra transação); será tentado de novo "
+      "sozinho, a cada 5 a 60 segundos, por até 6 horas, e só imprimirá o que falta.");
+  EXPECT_TRUE(MainLog().contains(aguarda)) << MainLog().toStdString();
 
   EXPECT_FALSE(Destravar(pasta, kMesaDoze).isEmpty());
-  const QString impresso = BarImprimiu("MESA2.PRN");
+  // Its next try comes after a pause of 5 s: a limit only a hang reaches.
+  QElapsedTimer relogio;
+  relogio.start();
+  while (!Arquivos().isEmpty() && relogio.elapsed() < 90000) QThread::msleep(50);
+  EXPECT_EQ(Arquivos(), QStringList());
+  const QString impresso = DeAnsi(Porta("bar"));
   EXPECT_EQ(impresso.count("CAIPIRINHA DE LIMAO"), 1) << impresso.toStdString();
   EXPECT_EQ(impresso.count("CHOPP 300ML"), 1) << impresso.toStdString();
-  EXPECT_EQ(Arquivos(), QStringList{"MESA.err"});
   EXPECT_EQ(MarcadosDoBar(), 2);
 
   EXPECT_EQ(BarImprimiu("MESA3.PRN"), "");
-  EXPECT_EQ(Arquivos(), QStringList{"MESA.err"});
+  EXPECT_EQ(Arquivos(), QStringList());
 }
 
 // The case: the handheld's statement on the items comes while the bar's ticket waits for

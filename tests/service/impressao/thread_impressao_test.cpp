@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -42,11 +43,16 @@ class OperacoesGravadas final : public OperacoesImpressao {
 
   ResultadoProducao ImprLancto(const QString& Tipo, const QString& Data, const QString& Controle,
                                const QString& Itens, bool Reimpressao, bool Venda) override {
-    return Registrar(QStringLiteral("ImprLancto %1|%2|%3|%4|%5|%6")
-                         .arg(Tipo, Data, Controle, Itens, Reimpressao ? "S" : "N", Venda ? "S" : "N"),
-                     Controle)
-               ? ResultadoProducao{}
-               : ResultadoProducao::Recusada();
+    const bool impresso = Registrar(QStringLiteral("ImprLancto %1|%2|%3|%4|%5|%6")
+                                        .arg(Tipo, Data, Controle, Itens, Reimpressao ? "S" : "N", Venda ? "S" : "N"),
+                                    Controle);
+    std::lock_guard trava(mutex_);
+    if (!Respostas.empty()) {
+      const ResultadoProducao resposta = Respostas.front();
+      if (Respostas.size() > 1) Respostas.pop_front();  // the last one stays
+      return resposta;
+    }
+    return impresso ? ResultadoProducao{} : ResultadoProducao::Recusada();
   }
   bool ImprimirConferenciaMesa(const QString& Data, int VEN_CONTROLE, qint16 Pocket, qint16 Garcom,
                                qint16 Pessoas) override {
@@ -64,6 +70,9 @@ class OperacoesGravadas final : public OperacoesImpressao {
   }
 
   bool Retorno = true;
+  // The answers of the production requests in turn, the last one for every later call (when
+  // empty: printed, or refused when Retorno is false).
+  std::deque<ResultadoProducao> Respostas;
   bool TravaSempreTomada = true;
   QString Excecao;  // when given, every call ends with an exception of this text after it is written down
 
@@ -590,6 +599,168 @@ TEST_F(ThreadImpressao, AnIdleThreadTakesARequestAsItArrives) {
   while (Arquivos().contains("B.PRN") && relogio.elapsed() < kLimiteTravamentoMs) QThread::msleep(5);
   EXPECT_FALSE(Arquivos().contains("B.PRN")) << "the sleeping thread did not wake for the request";
   EXPECT_EQ(operacoes.Chamadas(), (QStringList{"Cartao 2024/03/05|30|5|9", "Mesa 2024/03/05|12|7|3|4"}));
+}
+
+// Production requests whose department waits for a fault that can pass, on the print road's
+// answers and a clock of the test's own.
+class Aguardando : public ThreadImpressao {
+ protected:
+  void SetUp() override {
+    ThreadImpressao::SetUp();
+    Thread().Aguardando.Agora = [this] { return agora; };
+    Thread().EnviarEstado = [this](const QString& estado) {
+      if (!EstadoAceito) return false;
+      estados << estado;
+      return true;
+    };
+  }
+  static ResultadoProducao Espera(QList<int> itens) {
+    return {DesfechoProducao::Aguardando,
+            {{"1", "COZINHA", "C:\\QuorinWin\\Impressoras\\cozinha.txt"}},
+            std::move(itens)};
+  }
+  static ResultadoProducao Impressa() { return {}; }
+  // Passes until the clock has moved on `segundos`, a pass a second.
+  void PassarSegundos(int segundos) {
+    for (int i = 0; i < segundos; ++i) {
+      agora += std::chrono::seconds(1);
+      Thread().Passada();
+    }
+  }
+  int NoLog(const QString& trecho) const {
+    int n = 0;
+    for (const QString& linha : MainLog()) n += linha.contains(trecho) ? 1 : 0;
+    return n;
+  }
+
+  std::chrono::steady_clock::time_point agora = std::chrono::steady_clock::now();
+  QStringList estados;
+  bool EstadoAceito = true;
+  inline static const QString kImprLancto = "ImprLancto 2|2024/03/05|1001|%1|N|S";
+  inline static const QString kCozinha = "COZINHA (C:\\QuorinWin\\Impressoras\\cozinha.txt)";
+};
+
+// It stays in the folder under its own name while the requests behind it go on, is tried again
+// at its time for the items still unprinted, and leaves the folder once they printed; its failure
+// is logged at its first try and once more when it ends.
+TEST_F(Aguardando, ARequestWaitsInTheFolderAndIsTriedAgainForWhatIsUnprinted) {
+  operacoes.Respostas = {Espera({1, 2}), Espera({2}), Impressa()};
+  Soltar("A.PRN", "2|2024/03/05|1001|1,2,3,4,|N|S|");
+  EXPECT_TRUE(Thread().Passada()) << "a waiting request needs another look";
+  EXPECT_EQ(Arquivos(), QStringList{"A.PRN"});
+  Soltar("B.PRN", "3|2024/03/05|12|7|3|4|");
+  PassarSegundos(4);
+  EXPECT_EQ(operacoes.Chamadas(), (QStringList{kImprLancto.arg("1,2,3,4"), "Mesa 2024/03/05|12|7|3|4"}));
+  EXPECT_EQ(Arquivos(), QStringList{"A.PRN"});
+  PassarSegundos(1);  // 5 s after the first try
+  EXPECT_EQ(operacoes.Chamadas().value(2), kImprLancto.arg("1,2"));
+  PassarSegundos(9);
+  EXPECT_EQ(operacoes.Chamadas().size(), 3);
+  PassarSegundos(1);  // 10 s after the second
+  EXPECT_EQ(operacoes.Chamadas().value(3), kImprLancto.arg("2"));
+  EXPECT_EQ(Arquivos(), QStringList());
+  EXPECT_FALSE(Thread().Passada());
+  EXPECT_EQ(LerArquivo(requisicoes + "A.PRN"), QByteArray());
+
+  EXPECT_EQ(NoLog("Arquivo = A.PRN"), 1);
+  EXPECT_EQ(NoLog("EP010 ImprLancto - Arquivo referente ao erro acima: A.PRN"), 1);
+  const QString aguarda = "TThreadImpressao - Arquivo: A.PRN aguarda " + kCozinha +
+                          QString::fromUtf8(
+                              "; será tentado de novo sozinho, a cada 5 a 60 segundos, por até 6 "
+                              "horas, e só imprimirá o que falta.");
+  EXPECT_EQ(MainLog().count(aguarda), 1) << MainLog().join("\n").toStdString();
+  EXPECT_EQ(NoLog(QString::fromUtf8("TThreadImpressao - Arquivo: A.PRN impresso na tentativa 3, após aguardar ") +
+                  kCozinha + " desde "),
+            1);
+  EXPECT_EQ(janela.Memo().size(), 3) << janela.Memo().join("\n").toStdString();
+  EXPECT_EQ(estados.size(), 2) << estados.join("\n").toStdString();
+  EXPECT_TRUE(estados.value(0).startsWith(QString::fromUtf8("Impressão aguardando: ") + kCozinha + " desde "));
+  EXPECT_EQ(estados.value(1), QString::fromUtf8("Nenhuma impressão aguardando"));
+}
+
+// Refused at a later try, it is kept as .err at once with its EP010 lines: the end of its failure.
+TEST_F(Aguardando, ARequestRefusedAtALaterTryIsKeptAsErrAtOnce) {
+  operacoes.Respostas = {Espera({1, 2}), ResultadoProducao::Recusada()};
+  Soltar("A.PRN", "2|2024/03/05|1001|1,2,3,4,|N|S|");
+  Thread().Passada();
+  PassarSegundos(5);
+  EXPECT_EQ(Arquivos(), QStringList{"A.err"});
+  EXPECT_EQ(LerArquivo(requisicoes + "A.err"), "2|2024/03/05|1001|1,2,3,4,|N|S|");
+  EXPECT_EQ(NoLog("EP010 ImprLancto - Arquivo referente ao erro acima: A.PRN"), 2);
+  EXPECT_EQ(estados.value(estados.size() - 1), QString::fromUtf8("Nenhuma impressão aguardando"));
+  EXPECT_FALSE(Thread().Passada());
+}
+
+TEST_F(Aguardando, ARequestStillWaitingAfterSixHoursIsGivenUpAsErr) {
+  operacoes.Respostas = {Espera({1, 2})};
+  Soltar("A.PRN", "2|2024/03/05|1001|1,2,3,4,|N|S|");
+  Thread().Passada();
+  // A pass a minute: every pass after the first few is a try.
+  for (int minuto = 0; minuto < 6 * 60 && Arquivos() == QStringList{"A.PRN"}; ++minuto) {
+    agora += std::chrono::minutes(1);
+    Thread().Passada();
+  }
+  EXPECT_EQ(Arquivos(), QStringList{"A.err"});
+  EXPECT_EQ(LerArquivo(requisicoes + "A.err"), "2|2024/03/05|1001|1,2,3,4,|N|S|");
+  EXPECT_GT(operacoes.Chamadas().size(), 300);
+  EXPECT_EQ(NoLog("EP010"), 1);
+  EXPECT_EQ(NoLog("Arquivo = A.PRN"), 1);
+  EXPECT_EQ(NoLog("TThreadImpressao - Arquivo: A.PRN Erro: aguardou " + kCozinha + " desde "), 1);
+  EXPECT_EQ(NoLog(QString::fromUtf8(" sem imprimir; desistiu após %1 tentativas e o renomeia para A.err.")
+                      .arg(operacoes.Chamadas().size())),
+            1)
+      << MainLog().join("\n").toStdString();
+  EXPECT_EQ(estados.value(estados.size() - 1), QString::fromUtf8("Nenhuma impressão aguardando"));
+}
+
+// Written anew while it waits, it is a new request: tried at once for its own list, its failure
+// logged again.
+TEST_F(Aguardando, ARequestWrittenAnewWhileItWaitsIsANewRequest) {
+  operacoes.Respostas = {Espera({2}), Espera({5}), Impressa()};
+  Soltar("A.PRN", "2|2024/03/05|1001|1,2,|N|S|");
+  Thread().Passada();
+  Soltar("A.PRN", "2|2024/03/05|1001|5,6,|N|S|");
+  {
+    QFile pedido(requisicoes + "A.PRN");
+    ASSERT_TRUE(pedido.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(pedido.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+  }
+  PassarSegundos(1);
+  EXPECT_EQ(operacoes.Chamadas(), (QStringList{kImprLancto.arg("1,2"), kImprLancto.arg("5,6")}));
+  EXPECT_EQ(NoLog("EP010"), 2);
+  PassarSegundos(5);
+  EXPECT_EQ(operacoes.Chamadas().value(2), kImprLancto.arg("5"));
+  EXPECT_EQ(Arquivos(), QStringList());
+}
+
+// A pre-bill is never tried again, and a production request the road refused is kept as .err at
+// once, as before.
+TEST_F(Aguardando, PreBillsAndRefusedRequestsAreNotTriedAgain) {
+  operacoes.Retorno = false;
+  Soltar("A.PRN", "3|2024/03/05|12|7|3|4|");
+  Soltar("B.PRN", "1|2024/03/05|abc|5,6,|N|S|");
+  Thread().Passada();
+  EXPECT_EQ(Arquivos(), (QStringList{"A.err", "B.err"}));
+  EXPECT_FALSE(Thread().Passada());
+  EXPECT_EQ(estados, QStringList{QString::fromUtf8("Nenhuma impressão aguardando")});
+}
+
+// The status line goes only when it changed, and again at a later pass when the manager could
+// not take it.
+TEST_F(Aguardando, TheStatusLineIsSentOnAChangeAndAgainWhenItCouldNotBe) {
+  operacoes.Respostas = {Espera({1}), Espera({1}), Impressa()};
+  EstadoAceito = false;
+  Soltar("A.PRN", "2|2024/03/05|1001|1,|N|S|");
+  EXPECT_TRUE(Thread().Passada());
+  EXPECT_TRUE(estados.isEmpty());
+  EstadoAceito = true;
+  PassarSegundos(1);
+  ASSERT_EQ(estados.size(), 1);
+  PassarSegundos(14);  // two more tries, the second prints
+  EXPECT_EQ(operacoes.Chamadas().size(), 3);
+  EXPECT_EQ(estados.size(), 2) << estados.join("\n").toStdString();
+  Thread().Passada();
+  EXPECT_EQ(estados.size(), 2);
 }
 
 }  // namespace

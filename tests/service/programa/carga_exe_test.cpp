@@ -15,6 +15,7 @@
 #include <mutex>
 #include <thread>
 
+#include "service/programa/portas_escutadas_teste.h"
 #include "service/programa/programa_real_teste.h"
 #include "support/servidor_proprio.h"
 
@@ -136,58 +137,6 @@ class Garcons {
   QMap<int, int> aguardando_;
   QStringList erros_;
   QStringList respondidos_;
-};
-
-// The department printers' ports as pipes read by the test: a file port is rewritten by every
-// ticket, a pipe keeps them all, in the order they came, across copies of the program.
-class PortasEscutadas {
- public:
-  PortasEscutadas(const QString& pasta, const QStringList& nomes) {
-    for (const QString& nome : nomes) {
-      const QByteArray caminho = (pasta + nome + ".txt").toLocal8Bit();
-      ::unlink(caminho.constData());
-      if (::mkfifo(caminho.constData(), 0666) != 0) continue;
-      fds_[nome] = ::open(caminho.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    }
-    leitor_ = std::thread([this] {
-      while (!parar_) {
-        Ler();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      }
-    });
-  }
-  ~PortasEscutadas() {
-    parar_ = true;
-    leitor_.join();
-    for (const auto& [nome, fd] : fds_) ::close(fd);
-  }
-  bool Abertas() const {
-    for (const auto& [nome, fd] : fds_)
-      if (fd < 0) return false;
-    return fds_.size() == 3;
-  }
-  // Everything the port took so far.
-  QString Recebido(const QString& nome) {
-    Ler();
-    std::lock_guard trava(mutex_);
-    return DeAnsi(recebido_[nome]);
-  }
-
- private:
-  void Ler() {
-    std::lock_guard trava(mutex_);
-    for (const auto& [nome, fd] : fds_) {
-      char bloco[4096];
-      ssize_t n;
-      while (fd >= 0 && (n = ::read(fd, bloco, sizeof bloco)) > 0) recebido_[nome].append(bloco, n);
-    }
-  }
-
-  std::map<QString, int> fds_;
-  std::map<QString, QByteArray> recebido_;
-  std::mutex mutex_;
-  std::atomic<bool> parar_{false};
-  std::thread leitor_;
 };
 
 const QStringList kDepartamentos{"cozinha", "bar", "expedicao"};

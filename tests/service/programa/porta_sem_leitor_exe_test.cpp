@@ -1,5 +1,6 @@
 // The real program with a printer port that is a pipe whose reader goes while a ticket waits to be
-// written to it: the write fails with the ticket's failure lines and the program goes on.
+// written to it: the write fails with the ticket's failure lines, the request waits for its next
+// try, and the program goes on.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -43,9 +44,13 @@ TEST_F(PortaSemLeitor, APipePortWhoseReaderWentFailsItsTicketAndTheProgramGoesOn
   ASSERT_TRUE(aberta) << "the program did not open the bar's port";
   ::close(leitura);
 
+  // A printer that stopped taking bytes is a fault that passes: the request waits for its next try.
   relogio.restart();
-  while (QFile::exists(requisicoes + "A.PRN") && relogio.elapsed() < 30000) QThread::msleep(50);
-  EXPECT_FALSE(QFile::exists(requisicoes + "A.PRN"));
+  while (!Log().contains("TThreadImpressao - Arquivo: A.PRN aguarda BAR (") && relogio.elapsed() < 30000)
+    QThread::msleep(50);
+  EXPECT_TRUE(Log().contains("TThreadImpressao - Arquivo: A.PRN aguarda BAR (")) << Log().right(3000).toStdString();
+  EXPECT_TRUE(QFile::exists(requisicoes + "A.PRN"));
+  EXPECT_FALSE(QFile::exists(requisicoes + "A.err"));
   EsperarPronto();  // still running: it answers its probe
   EXPECT_TRUE(Log().contains("[ER008] ImprimeItensPorDepto - Exception: Broken pipe")) << Log().right(3000).toStdString();
   EXPECT_TRUE(DeAnsi(LerArquivo(impressoras + "cozinha.txt")).contains("PICANHA NA CHAPA"));
