@@ -27,6 +27,12 @@ constexpr quint8 kTransacaoPrincipal = 1;
 constexpr quint8 kTransacaoAuxiliar = 2;
 constexpr int kTamanhoPool = 50;
 
+// The results of ExecutarSQL and Consultar: done, refused for a duplicate primary or unique key,
+// any other failure.
+constexpr quint8 kSqlConcluido = 1;
+constexpr quint8 kSqlChaveDuplicada = 2;
+constexpr quint8 kSqlFalhou = 3;
+
 // Terminal printer data; of these only ECF_ARREDONDAMENTO is set and read.
 struct tECFModelo {
   qint32 ECF_CODIGO = 0;
@@ -69,7 +75,8 @@ class TMD {
   void ConfirmarTransacaoMantendo(quint8 ComponenteTransacao);
   bool TransacaoAtiva(quint8 ComponenteTransacao);
   std::unique_ptr<TConsulta> CriarDataSet(const QString& sSQL, quint8 ComponenteTransacao);
-  // Result 1 done, 2 unique-key violation, 3 other database error or `transacao` of 4 or more.
+  // Result kSqlConcluido, kSqlChaveDuplicada, or kSqlFalhou for another database error or a
+  // `transacao` of 4 or more.
   // `linhasAfetadas`, when given, receives the rows a successful statement changed (else 0).
   quint8 ExecutarSQL(const QString& sSQL, quint8 transacao, quint8 ComponenteTransacao,
                      quint64* linhasAfetadas = nullptr);

@@ -86,7 +86,7 @@ std::unique_ptr<TConsulta> TMD::CriarDataSet(const QString& sSQL, quint8 c) {
 }
 
 quint8 TMD::TratarErro(long ErrCodigo, const QString&) {
-  return ErrCodigo == kChaveDuplicada || ErrCodigo == kIndiceUnicoDuplicado ? 2 : 3;
+  return ErrCodigo == kChaveDuplicada || ErrCodigo == kIndiceUnicoDuplicado ? kSqlChaveDuplicada : kSqlFalhou;
 }
 
 // The client on Linux reports a server lost under an open connection with these codes instead: the
@@ -132,8 +132,8 @@ quint8 TMD::FalhaDeBanco(const char* funcao, const ErroBanco& erro, const QStrin
 quint8 TMD::ExecutarSQL(const QString& sSQL, quint8 transacao, quint8 ComponenteTransacao,
                         quint64* linhasAfetadas) {
   if (linhasAfetadas) *linhasAfetadas = 0;
-  if (transacao >= 4) return 3;
-  quint8 resultado = 1;
+  if (transacao >= 4) return kSqlFalhou;
+  quint8 resultado = kSqlConcluido;
   try {
     if (transacao == 1 || transacao == 3) IniciarTransacao(ComponenteTransacao);
     std::unique_ptr<TConsulta> comando = CriarDataSet(sSQL, ComponenteTransacao);
@@ -142,7 +142,7 @@ quint8 TMD::ExecutarSQL(const QString& sSQL, quint8 transacao, quint8 Componente
   } catch (const ErroBanco& erro) {
     resultado = FalhaDeBanco("ExecutarSQL", erro, sSQL);
   }
-  if (resultado == 1 && (transacao == 2 || transacao == 3)) ConfirmarTransacao(ComponenteTransacao);
+  if (resultado == kSqlConcluido && (transacao == 2 || transacao == 3)) ConfirmarTransacao(ComponenteTransacao);
   return resultado;
 }
 
@@ -152,7 +152,7 @@ quint8 TMD::Consultar(const QString& sSQL, std::unique_ptr<TConsulta>& Obj, quin
     Obj->Open();
     Obj->Last();
     Obj->First();
-    return 1;
+    return kSqlConcluido;
   } catch (const ErroBanco& erro) {
     return FalhaDeBanco("Consultar", erro, sSQL);
   }
@@ -209,7 +209,7 @@ int TMD::GerarContador(const QString& tabela, const QString& condicao, const QSt
   auto lerValor = [&](bool& existe) {
     std::unique_ptr<TConsulta> q;
     existe = false;
-    if (Consultar(leitura, q, kTransacaoAuxiliar) != 1 || q->IsEmpty()) return 0;
+    if (Consultar(leitura, q, kTransacaoAuxiliar) != kSqlConcluido || q->IsEmpty()) return 0;
     existe = true;
     return q->FieldByName(Campo).AsInteger();
   };
@@ -240,7 +240,7 @@ int TMD::GerarContador(const QString& tabela, const QString& condicao, const QSt
   bool falhou = false;
   if (!atualizacao.isEmpty()) {
     const QString inicio = QTime::currentTime().toString("HH:mm:ss");
-    while (ExecutarSQL(atualizacao, 1, kTransacaoAuxiliar) != 1) {
+    while (ExecutarSQL(atualizacao, 1, kTransacaoAuxiliar) != kSqlConcluido) {
       if (DiferencaSegundos(inicio, QTime::currentTime().toString("HH:mm:ss")) > 30) {
         falhou = true;
         break;
@@ -280,7 +280,7 @@ int TMD::ExibirControleData(int LOJ_CODIGO, const QDateTime& CAI_DATA, const QSt
                           .arg(Campo)
                           .arg(LOJ_CODIGO)
                           .arg(DataTextoSQL(CAI_DATA));
-  if (Consultar(sql, q, kTransacaoPrincipal) != 1 || q->IsEmpty()) return 0;
+  if (Consultar(sql, q, kTransacaoPrincipal) != kSqlConcluido || q->IsEmpty()) return 0;
   return q->FieldByName(Campo).AsInteger();
 }
 

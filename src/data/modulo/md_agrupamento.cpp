@@ -71,7 +71,8 @@ void TMD::AgruparVendaItem(int LOJ_CODIGO, const QDateTime& CAI_DATA, int VEN_CO
   cdsItemAgrupado.SetIndexFieldNames("Codigo;Nivel;VlrUnit");
 
   std::unique_ptr<TConsulta> q;
-  if (Consultar(texto(SqlPlanos(bCFG_VONAOAGRUPARITEMCUPOM)), q, kTransacaoPrincipal) == 1 && !q->IsEmpty()) {
+  if (Consultar(texto(SqlPlanos(bCFG_VONAOAGRUPARITEMCUPOM)), q, kTransacaoPrincipal) == kSqlConcluido &&
+      !q->IsEmpty()) {
     for (q->First(); !q->Eof(); q->Next()) {
       const qint32 codigo = q->FieldByName("PRO_CODIGO").AsInteger();
       const auto nivel = static_cast<qint16>(q->FieldByName("PNI_NIVEL").AsInteger());
@@ -103,7 +104,7 @@ void TMD::AgruparVendaItem(int LOJ_CODIGO, const QDateTime& CAI_DATA, int VEN_CO
     }
   }
 
-  if (Consultar(texto(kSqlCompostos), q, kTransacaoPrincipal) == 1 && !q->IsEmpty()) {
+  if (Consultar(texto(kSqlCompostos), q, kTransacaoPrincipal) == kSqlConcluido && !q->IsEmpty()) {
     for (q->First(); !q->Eof(); q->Next()) {
       TipoVendaSite = q->FieldByName("VIT_TIPOVENDASITE").AsInteger();
       QString descricao = Descricao(*q);

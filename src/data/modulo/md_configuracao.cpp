@@ -155,7 +155,7 @@ void TMD::CarregarConfiguracoes() {
                           "CFG_AGRUPARPRODUTODEPTO, CFG_VONAOAGRUPARITEMCUPOM, CFG_VOIMPRIMIRQTDEPRODUCAO, "
                           "CFG_TRABALHATOTEMOLVO FROM CONFIGGERAL WHERE LOJ_CODIGO = %1")
                       .arg(iLOJ_CODIGO),
-                  legado, kTransacaoPrincipal) != 1)
+                  legado, kTransacaoPrincipal) != kSqlConcluido)
       throw Excecao(QString("A configuração da loja %1 (LojaPadrao) não foi encontrada no banco de dados: "
                             "a tabela CONFIGGERAL não tem as configurações dessa loja.")
                         .arg(iLOJ_CODIGO));
@@ -183,7 +183,7 @@ void TMD::CarregarMoedas() {
   } else {
     std::unique_ptr<TConsulta> legado;
     if (Consultar(QString("SELECT CFG_MOEDAPADRAO FROM CONFIGGERAL WHERE LOJ_CODIGO = %1").arg(iLOJ_CODIGO), legado,
-                  kTransacaoPrincipal) == 1 &&
+                  kTransacaoPrincipal) == kSqlConcluido &&
         !legado->IsEmpty()) {
       padrao = legado->FieldByName("CFG_MOEDAPADRAO").AsInteger();
       temPadrao = true;
@@ -254,9 +254,9 @@ bool TMD::CarregarNewConfigs() {
   try {
     std::unique_ptr<TConsulta> chaves;
     std::unique_ptr<TConsulta> legado;
-    if (Consultar("SELECT CFG_HABILITACAO FROM CONFIG", chaves, kTransacaoPrincipal) != 1) return false;
+    if (Consultar("SELECT CFG_HABILITACAO FROM CONFIG", chaves, kTransacaoPrincipal) != kSqlConcluido) return false;
     if (Consultar(QString("SELECT * FROM CONFIGGERAL WHERE LOJ_CODIGO = %1").arg(iLOJ_CODIGO), legado,
-                  kTransacaoPrincipal) != 1)
+                  kTransacaoPrincipal) != kSqlConcluido)
       return false;
     for (chaves->First(); !chaves->Eof(); chaves->Next()) {
       const QString chave = Aparar(chaves->FieldByName("CFG_HABILITACAO").AsString());
@@ -267,8 +267,9 @@ bool TMD::CarregarNewConfigs() {
         valor.clear();  // the wide row has no such column
       }
       // Each update is committed on its own, in the data module's auxiliary transaction.
-      if (ExecutarSQL("UPDATE CONFIG SET CFG_VALOR = " + TextoSQL(valor) + " WHERE CFG_HABILITACAO = " + TextoSQL(chave), 3,
-                      kTransacaoAuxiliar) != 1)
+      if (ExecutarSQL("UPDATE CONFIG SET CFG_VALOR = " + TextoSQL(valor) +
+                          " WHERE CFG_HABILITACAO = " + TextoSQL(chave),
+                      3, kTransacaoAuxiliar) != kSqlConcluido)
         return false;
     }
     return true;

@@ -98,7 +98,7 @@ int TMD::RetornaPdvPorTipoVendaSite(int pi_CodiTipoVenda) {
                     .arg(pi_CodiTipoVenda),
                 q, kTransacaoPrincipal);
   // A look-up the database refused (logged by Consultar) answers as one without rows.
-  if (resultado != 1 || q->IsEmpty()) return iPDV_CODIGO;
+  if (resultado != kSqlConcluido || q->IsEmpty()) return iPDV_CODIGO;
   return q->FieldByName("PDV_CODIGO").AsInteger();
 }
 

@@ -22,7 +22,7 @@ bool ObterVendasCartao(int CAR_CODIGO, bool SoPrincipal, QString& Lista, const Q
       " WHERE VC.CAI_DATA = " + data + " AND VC.LOJ_CODIGO = " + loja;
   if (SoPrincipal) sql += " AND COALESCE(VC.VCA_CONTROLE_PRINCIPAL, '') = ''";
   std::unique_ptr<TConsulta> q;
-  if (MD->Consultar(sql, q, kTransacaoPrincipal) == 1) {
+  if (MD->Consultar(sql, q, kTransacaoPrincipal) == kSqlConcluido) {
     for (q->First(); !q->Eof(); q->Next()) Lista += "," + q->FieldByName(QStringLiteral("VEN_CONTROLE")).AsString();
   }
   if (!Lista.trimmed().isEmpty()) Lista.remove(0, 1);

@@ -15,7 +15,7 @@ std::optional<QString> DescricaoConfigurada(int TipoVendaSite) {
   std::unique_ptr<TConsulta> q;
   const QString sql = "SELECT TPV_DESCRICAOPRODUCAO FROM CADTIPOVENDA WHERE LOJ_CODIGO = " +
                       QString::number(MD->iLOJ_CODIGO) + "  AND TPV_CODIGO = " + QString::number(TipoVendaSite);
-  if (MD->Consultar(sql, q, kTransacaoPrincipal) == 1 && !q->IsEmpty()) {
+  if (MD->Consultar(sql, q, kTransacaoPrincipal) == kSqlConcluido && !q->IsEmpty()) {
     return RemoverAcentos(q->FieldByName(QStringLiteral("TPV_DESCRICAOPRODUCAO")).AsString()) + u':';
   }
   return std::nullopt;

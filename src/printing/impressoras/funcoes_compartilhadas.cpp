@@ -37,7 +37,7 @@ QString ObterDescricaoTipoVenda(qint16 TipoVendaSite, qint16 TipoVenda, qint16 T
   std::unique_ptr<TConsulta> q;
   const QString sql = "SELECT    TPV_DESCRICAOPRODUCAO FROM    CADTIPOVENDA WHERE    LOJ_CODIGO = " +
                       QString::number(MD->iLOJ_CODIGO) + " AND " + "   TPV_CODIGO = " + QString::number(site) + " ";
-  if (MD->Consultar(sql, q, kTransacaoPrincipal) == 1 && !q->IsEmpty()) {
+  if (MD->Consultar(sql, q, kTransacaoPrincipal) == kSqlConcluido && !q->IsEmpty()) {
     const QString descricao = q->FieldByName("TPV_DESCRICAOPRODUCAO").AsString();
     if (!descricao.trimmed().isEmpty()) return descricao + ": ";
   }

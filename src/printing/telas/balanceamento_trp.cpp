@@ -23,7 +23,7 @@ QString Parceiros(int TRP_CODIGO, quint8 transacao) {
           .arg(TRP_CODIGO),
       q, transacao);
   GravaLogAux("cons 1 - fim");
-  if (r != 1) return {};
+  if (r != kSqlConcluido) return {};
   QStringList codigos;
   for (q->First(); !q->Eof(); q->Next()) {
     const QString codigo = q->FieldByName("TRP_CODIGOBALANC").AsString();

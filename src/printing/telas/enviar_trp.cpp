@@ -376,7 +376,7 @@ void EnvioTRP::GravarInicioProducao() {
                           " AND VIT_NUMLANCTO IN (" + lista + ")";
       // A refused stamp (a point of sale holding the sale's rows, say) leaves the items without
       // their production start; their rows stay in the queue, so that the order reaches the screens.
-      if (MD->ExecutarSQL(sql, 0, Selecao()) == 1) continue;
+      if (MD->ExecutarSQL(sql, 0, Selecao()) == kSqlConcluido) continue;
       GravarLog("EnviarTRP - O início de produção dos itens " + lista +
                 " foi recusado; as linhas da fila de produção foram mantidas.");
     }
@@ -396,7 +396,7 @@ void EnvioTRP::GravarLinhasPendentes() {
     if (fim - inicio > 1) {
       QString bloco = QStringLiteral("EXECUTE BLOCK AS BEGIN\n");
       for (std::size_t i = inicio; i < fim; ++i) bloco += pendentes_[i].sql + ";\n";
-      gravado = MD->ExecutarSQL(bloco + "END", 0, Selecao()) == 1;
+      gravado = MD->ExecutarSQL(bloco + "END", 0, Selecao()) == kSqlConcluido;
     }
     for (std::size_t i = inicio; i < fim && !gravado; ++i) {
       GravarLinhaSozinha(pendentes_[i].sql, pendentes_[i].tela, pendentes_[i].item);
@@ -409,7 +409,7 @@ void EnvioTRP::GravarLinhasPendentes() {
 // A statement the database refuses ends the request's queue writing like any other failure: its
 // rows are rolled back, so the screens never show part of an order.
 void EnvioTRP::GravarLinhaSozinha(const QString& sql, const QString& tela, int item) {
-  if (MD->ExecutarSQL(sql, 0, Selecao()) == 1) return;
+  if (MD->ExecutarSQL(sql, 0, Selecao()) == kSqlConcluido) return;
   GravarLog("EnviarTRP - A fila de produção recusou a linha da tela " + tela + " do item " + QString::number(item) +
             "; as linhas da requisição foram desfeitas.");
   GravaLogMemo("Fila de produção: a linha da tela " + tela + " do item " + QString::number(item) +

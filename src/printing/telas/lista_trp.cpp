@@ -17,7 +17,7 @@ int ControleDaTela(int TRP_CODIGO, quint8 transacao) {
                                        .arg(MD->iLOJ_CODIGO)
                                        .arg(TRP_CODIGO),
                                    q, transacao);
-    if (r != 1 || q->IsEmpty()) return 0;
+    if (r != kSqlConcluido || q->IsEmpty()) return 0;
     return q->FieldByName("TRP_CODIGO_CONTROLE").AsInteger();
   });
   GravaLogAux("cons 4 - fim");
@@ -60,7 +60,7 @@ void AdicionarTelasRelacionadas(QStringList& slControles, int TRP_CODIGO, int PR
   const TelasRelacionadas relacionadas = UmaVezPorRequisicao("AdicionarTelasRelacionadas " + sql, [&sql, transacao] {
     TelasRelacionadas r;
     std::unique_ptr<TConsulta> q;
-    if (MD->Consultar(sql, q, transacao) != 1) return r;
+    if (MD->Consultar(sql, q, transacao) != kSqlConcluido) return r;
     r.linhas = q->RecordCount();
     for (q->First(); !q->Eof(); q->Next()) {
       const int tela = q->FieldByName("TRP_CODIGO").AsInteger();

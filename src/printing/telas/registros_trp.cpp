@@ -15,7 +15,7 @@ std::set<TChaveTRP>& TRegistrosTRP::Ler(const Fila& fila, int Transacao) {
                       "FROM TRP T WHERE T.LOJ_CODIGO = " + QString::number(MD->iLOJ_CODIGO) +
                       " AND T.TRP_CODIGO = " + tela + " AND T.CAI_DATA = " + data +
                       " AND T.VEN_CONTROLE = " + QString::number(venda);
-  if (MD->Consultar(sql, q, static_cast<quint8>(Transacao + 10)) != 1) {
+  if (MD->Consultar(sql, q, static_cast<quint8>(Transacao + 10)) != kSqlConcluido) {
     throw Excecao("A fila de produção não pôde ser lida para a tela " + tela + ".");
   }
   std::set<TChaveTRP> chaves;

@@ -17,7 +17,7 @@ QString ConsultarDeptoControle(const QString& departamento, int terminal) {
       QString::number(MD->iLOJ_CODIGO) + " AND " + "   RD.DPI_CODIGO = " + departamento + " AND " +
       "   RD.PDV_CODIGO = " + QString::number(terminal);
   std::unique_ptr<TConsulta> q;
-  if (MD->Consultar(sql, q, kTransacaoPrincipal) != 1 || q->IsEmpty()) return {};
+  if (MD->Consultar(sql, q, kTransacaoPrincipal) != kSqlConcluido || q->IsEmpty()) return {};
   const Campo controle = q->FieldByName("DPI_CODIGO_CONTROLE");
   return controle.IsNull() ? QString() : QString::number(controle.AsInteger());
 }

@@ -12,7 +12,7 @@ int PdvConfigurado(int TipoVenda) {
   std::unique_ptr<TConsulta> q;
   const QString sql = "SELECT    PDV_CODIGO FROM    CONFIGTIPOVENDAPDV WHERE    LOJ_CODIGO = " +
                       QString::number(MD->iLOJ_CODIGO) + " AND " + "   TPV_CODIGO = " + QString::number(TipoVenda);
-  if (MD->Consultar(sql, q, kTransacaoPrincipal) == 1 && !q->IsEmpty()) {
+  if (MD->Consultar(sql, q, kTransacaoPrincipal) == kSqlConcluido && !q->IsEmpty()) {
     return q->FieldByName(QStringLiteral("PDV_CODIGO")).AsInteger();
   }
   return 0;

@@ -55,7 +55,7 @@ bool TThreadVerificao::EdicaoLigada() {
                    : QStringLiteral("SELECT CFG_TRABALHATOTEMOLVO FROM CONFIGGERAL WHERE LOJ_CODIGO = %1")
                          .arg(md_.iLOJ_CODIGO);
     std::unique_ptr<TConsulta> q;
-    if (md_.Consultar(sql, q, kTransacaoPrincipal) != 1 || q->IsEmpty()) return false;
+    if (md_.Consultar(sql, q, kTransacaoPrincipal) != kSqlConcluido || q->IsEmpty()) return false;
     return q->FieldByName(campo).AsString() == u"S";
   } catch (...) {
     return false;

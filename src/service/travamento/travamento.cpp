@@ -34,7 +34,7 @@ void GarantirControleAuxiliar(TMD& md, int Controle) {
   const quint8 resultado = md.Consultar(
       "SELECT PRV_CTRLALEAT FROM PREVENDACTRLAUX WHERE LOJ_CODIGO = " + loja + "  AND PRV_CTRLALEAT = " + N(Controle),
       consulta, kTransacaoPrincipal);
-  if (resultado == 1 && consulta->IsEmpty()) {
+  if (resultado == kSqlConcluido && consulta->IsEmpty()) {
     md.ExecutarSQL("INSERT INTO    PREVENDACTRLAUX(LOJ_CODIGO, PRV_CTRLALEAT) VALUES (" + loja + "," + N(Controle) +
                        " " + ")",
                    3, kTransacaoPrincipal);
@@ -143,11 +143,11 @@ int Travar(TMD& md, const RequisicaoTravamento& req, const QString& tipo, QStrin
     quint64 linhas = 0;
     resultado = md.ExecutarSQL(sSQL, 1, slot.Selecao(), &linhas);
     // A table, card or pre-sale that does not exist holds no row to lock: refused like a conflict.
-    if (resultado == 1 && linhas == 0) resultado = 0;
+    if (resultado == kSqlConcluido && linhas == 0) resultado = 0;
   } catch (const ErroPoolTransacoes&) {
     resultado = 0;
   }
-  if (resultado == 1) {
+  if (resultado == kSqlConcluido) {
     md.cdsTravamento.Acrescentar({static_cast<qint16>(req.Pocket), tipo, req.Controle,
                                   static_cast<qint16>(slot.Numero()), QDateTime::currentDateTime()});
     const int numero = slot.Manter();
@@ -286,9 +286,9 @@ void TratarExecSQL(TMD& md, const QString& Pasta, const QString& Arquivo, const 
     if (registro->Pocket == req.Pocket) {
       const quint8 selecao = static_cast<quint8>(registro->Transacao + 10);
       // A statement that would start, commit or roll back the lock's transaction is refused by the
-      // data layer (result 3).
+      // data layer (kSqlFalhou).
       resultado = md.ExecutarSQL(sSQL, 0, selecao);
-      if (resultado == 1 && req.Confirmar) {
+      if (resultado == kSqlConcluido && req.Confirmar) {
         // The commit ends the row lock with the work; the lock statement takes it again at once.
         Confirmar(md, selecao, true);
         md.ExecutarSQL(InstrucaoTravamento(tipo, md.iLOJ_CODIGO, req.Controle), 0, selecao);
