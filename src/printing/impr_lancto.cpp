@@ -21,21 +21,21 @@ ResultadoProducao TImprLancto::Executar(const QString& sTipo, const QString& sDa
   GravaLogAux("sTipo = " + sTipo);
   try {
     if (sTipo != "1" && sTipo != "2" && sTipo != "6") {
-      const QString linha = "EP005 ImprLancto - Erro: Tipo = " + sTipo;
-      RegistrarFalhaImpressao("EP005", linha, " Erro: Verifique o tipo do arquivo [" + sTipo + "].", linha);
+      RegistrarFalhaImpressao(FalhaImpressao::EP005, "Erro: Tipo = " + sTipo,
+                              " Erro: Verifique o tipo do arquivo [" + sTipo + "].");
       return ResultadoProducao::Recusada();
     }
     const int iControle = static_cast<int>(
         LerInteiro(sControle, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()).value_or(0));
     if (iControle < 1) {
-      const QString linha = "EP012 ImprLancto - Erro: Controle = " + sControle;
-      RegistrarFalhaImpressao("EP012", linha, " Erro: Verifique o código de Controle[" + sControle + "].", linha);
+      RegistrarFalhaImpressao(FalhaImpressao::EP012, "Erro: Controle = " + sControle,
+                              " Erro: Verifique o código de Controle[" + sControle + "].");
       return ResultadoProducao::Recusada();
     }
     const std::optional<QString> lista = EstaVazio(sItens) ? std::nullopt : ListaItensValidada(sItens);
     if (!lista) {
-      const QString linha = QStringLiteral("EP013 ImprLancto - Erro: Arquivo Vazio");
-      RegistrarFalhaImpressao("EP013", linha, QStringLiteral(" Erro: Arquivo Vazio."), linha);
+      RegistrarFalhaImpressao(FalhaImpressao::EP013, QStringLiteral("Erro: Arquivo Vazio"),
+                              QStringLiteral(" Erro: Arquivo Vazio."));
       return ResultadoProducao::Recusada();
     }
 
@@ -60,8 +60,7 @@ ResultadoProducao TImprLancto::Executar(const QString& sTipo, const QString& sDa
     try {
       etapas_.EnviarTRP();
     } catch (const std::exception& erro) {
-      const QString linha = "EP007 EnviarTRP - Erro: " + MensagemDoErro(erro);
-      RegistrarFalhaImpressao("EP007", linha, " Erro: " + MensagemDoErro(erro), linha);
+      RegistrarFalhaImpressao(FalhaImpressao::EP007, "Erro: " + MensagemDoErro(erro), " Erro: " + MensagemDoErro(erro));
       return ResultadoProducao::Recusada();
     }
     try {
@@ -71,8 +70,8 @@ ResultadoProducao TImprLancto::Executar(const QString& sTipo, const QString& sDa
       return ResultadoProducao::Recusada();
     }
   } catch (const std::exception& erro) {
-    RegistrarFalhaImpressao("EP009", "EP009 ImprLancto - Erro: " + MensagemDoErro(erro),
-                            " Erro: " + MensagemDoErro(erro), "erro = " + MensagemDoErro(erro));
+    RegistrarFalhaImpressao(FalhaImpressao::EP009, "Erro: " + MensagemDoErro(erro), " Erro: " + MensagemDoErro(erro),
+                            "erro = " + MensagemDoErro(erro));
     return ResultadoProducao::Recusada();
   }
 }

@@ -17,7 +17,7 @@ namespace {
 // A statement of the loading, open with all its rows.
 std::unique_ptr<TConsulta> Abrir(const QString& sql, quint8 transacao) {
   std::unique_ptr<TConsulta> q;
-  if (MD->Consultar(sql, q, transacao) != 1) {
+  if (MD->Consultar(sql, q, transacao) != kSqlConcluido) {
     throw ErroDataset(QStringLiteral("Cannot perform this operation on a closed dataset"));
   }
   return q;
@@ -142,8 +142,8 @@ QString TCargaItensImpressao::PreVenda(bool bTipoVendaSite) {
     const auto q = Abrir(SqlItensPreVenda(pedido_.iControle, bTipoVendaSite), transacao_);
     GravaLogAux("dtsCons.RecordCount = " + QString::number(q->RecordCount()));
     if (q->RecordCount() == 0) {
-      const QString texto = QStringLiteral(" Erro: Consulta de Itens está zerada.");
-      RegistrarFalhaImpressao("EP006", "EP006 ImprLancto -" + texto, texto, "EP006 ImprLancto -" + texto);
+      const QString texto = QStringLiteral("Erro: Consulta de Itens está zerada.");
+      RegistrarFalhaImpressao(FalhaImpressao::EP006, texto, u' ' + texto);
     }
     AcrescentarItens(*q, OrigemItens::PreVenda, [&](const Copia& c) {
       c.t.SetAsInteger("Tipo", kTipoBalcao);

@@ -7,7 +7,7 @@
 void GravarFalhaConferencia(const QString& Rotina, const QString& Mensagem) {
   const QString texto = Rotina + "() | " + Mensagem;
   GravarLog(texto);
-  GravaLogMemoFalhaImpressao(QStringLiteral("EP011"), texto);
+  GravaLogMemoFalhaImpressao(FalhaImpressao::EP011, texto);
 }
 
 QString FalhaTipoVendaSemConferencia(int TipoVenda, const QString& Venda) {

@@ -37,7 +37,8 @@ bool AbrirImpressao(ArquivoPorta& F, const QString& Porta, bool Repetir, std::in
     if (Verificacao == 1) ImpressoraDisponivel();
     const std::optional<QString> erro = TentarAbrirImpressao(F, Porta);
     if (!erro) return true;
-    GravaLogMemoFalhaImpressao(QStringLiteral("EP999"), "Erro ao abrir impressão da porta: " + Porta + ". Erro: " + *erro);
+    GravaLogMemoFalhaImpressao(FalhaImpressao::EP999,
+                               "Erro ao abrir impressão da porta: " + Porta + ". Erro: " + *erro);
     GravarLog("AbrirImpressao - Erro ao abrir a impressão da porta: " + Porta + " Error = " + *erro);
     if (!Repetir || tentativa >= kTentativas - 1) return false;
     EsperaForaDaTrava fora;

@@ -44,8 +44,7 @@ ResultadoTicketProducao ImprimirTicketDepartamento(const QString& Departamento,
   if (impressora.Imp.Porta.isEmpty()) {
     const QString texto = "Nenhuma impressora definida para o departamento " + Departamento + " no PDV " +
                           QString::number(terminal);
-    GravarLog("[EP999] ImprimeItensPorDepto - " + texto);
-    GravaLogMemoFalhaImpressao(QStringLiteral("EP999"), texto);
+    RegistrarFalhaImpressao(FalhaImpressao::EP999, texto, texto);
     ResultadoTicketProducao falha;
     falha.Falhou = true;  // the configuration's, not a fault that passes
     falha.Titulo = impressora.Titulo;

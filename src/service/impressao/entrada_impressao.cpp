@@ -31,9 +31,9 @@ constexpr int kLeiturasComAviso = 6;
 constexpr int kLeiturasMaximas = 7;
 
 // A failure of the intake with the request's file: its main-log line and its on-screen line.
-void FalhaArquivo(const QString& codigo, const QString& Arquivo, const QString& erro) {
+void FalhaArquivo(FalhaImpressao falha, const QString& Arquivo, const QString& erro) {
   const QString texto = QStringLiteral("Arquivo: ") + Arquivo + QStringLiteral(" Erro: ") + erro;
-  RegistrarFalhaImpressao(codigo, codigo + QStringLiteral(" Impressao - ") + texto, texto, std::nullopt);
+  RegistrarFalhaImpressao(falha, texto, texto);
 }
 
 }  // namespace
@@ -79,7 +79,7 @@ EntradaImpressao::Leitura EntradaImpressao::Ler(const QString& caminho, const QS
   int falhas = 0;
   auto falhou = [&](const QString& erro) {
     ++falhas;
-    if (falhas >= kLeiturasComAviso) FalhaArquivo(QStringLiteral("EP003"), Arquivo, erro);
+    if (falhas >= kLeiturasComAviso) FalhaArquivo(FalhaImpressao::EP003, Arquivo, erro);
     return falhas >= kLeiturasMaximas;
   };
   for (;;) {
@@ -87,8 +87,9 @@ EntradaImpressao::Leitura EntradaImpressao::Ler(const QString& caminho, const QS
     ArquivoRequisicao arquivo;
     switch (arquivo.Abrir(caminho)) {
       case ArquivoRequisicao::Abertura::Ausente:
-        GravarLog(QStringLiteral("EP003 Impressao - Arquivo: ") + Arquivo +
-                  QStringLiteral(" Erro: arquivo não encontrado após aguardar processamento."));
+        GravarLogFalhaImpressao(FalhaImpressao::EP003,
+                                QStringLiteral("Arquivo: ") + Arquivo +
+                                    QStringLiteral(" Erro: arquivo não encontrado após aguardar processamento."));
         return Leitura::Falhou;
       case ArquivoRequisicao::Abertura::NaoOrdinario:
         return Leitura::Adiada;  // no request: left where it is
@@ -106,7 +107,7 @@ EntradaImpressao::Leitura EntradaImpressao::Ler(const QString& caminho, const QS
     }
     const qint64 tamanho = std::max<qint64>(arquivo.Tamanho(), bytes->size());
     if (tamanho > kLimiteRequisicao) {
-      FalhaArquivo(QStringLiteral("EP003"), Arquivo,
+      FalhaArquivo(FalhaImpressao::EP003, Arquivo,
                    QStringLiteral("arquivo de %1 bytes; uma requisição de impressão tem no máximo %2 bytes")
                        .arg(tamanho)
                        .arg(kLimiteRequisicao));
@@ -121,8 +122,7 @@ EntradaImpressao::Leitura EntradaImpressao::Ler(const QString& caminho, const QS
         continue;
       }
       const QString semLinhas = QStringLiteral("Arquivo: ") + Arquivo + QStringLiteral(" Erro: Arquivo sem linhas");
-      RegistrarFalhaImpressao(QStringLiteral("EP004"), QStringLiteral("EP004 Impressao - ") + semLinhas + u' ',
-                              semLinhas, std::nullopt);
+      RegistrarFalhaImpressao(FalhaImpressao::EP004, semLinhas + u' ', semLinhas);
       return Leitura::Falhou;
     }
     campos_ = CamposRequisicaoImpressao(TextoRequisicaoImpressao(*bytes));
@@ -135,7 +135,7 @@ DesfechoImpressao EntradaImpressao::Despachar(const QString& Arquivo, const std:
   try {
     req = LerRequisicaoImpressao(campos_);
   } catch (...) {
-    FalhaArquivo(QStringLiteral("EP011"), Arquivo, MensagemDaFalha(std::current_exception()));
+    FalhaArquivo(FalhaImpressao::EP011, Arquivo, MensagemDaFalha(std::current_exception()));
     return DesfechoImpressao::Falhou;
   }
 
@@ -165,9 +165,8 @@ DesfechoImpressao EntradaImpressao::Despachar(const QString& Arquivo, const std:
       aguarda = req.Producao() && producao_.Desfecho == DesfechoProducao::Aguardando;
       // A request that goes on waiting was reported at its first try.
       if (req.Producao() && !impresso && !(aguarda && outraTentativa)) {
-        RegistrarFalhaImpressao(QStringLiteral("EP010"),
-                                QStringLiteral("EP010 ImprLancto - Arquivo referente ao erro acima: ") + Arquivo,
-                                QStringLiteral(" Arquivo referente ao erro acima: ") + Arquivo, std::nullopt);
+        const QString texto = QStringLiteral("Arquivo referente ao erro acima: ") + Arquivo;
+        RegistrarFalhaImpressao(FalhaImpressao::EP010, texto, u' ' + texto);
       }
     } else {
       // Shown without the data-module lock: the box waits for the operator.
@@ -176,7 +175,7 @@ DesfechoImpressao EntradaImpressao::Despachar(const QString& Arquivo, const std:
     }
     if (!impresso) resultado = aguarda ? DesfechoImpressao::Aguardando : DesfechoImpressao::Falhou;
   } catch (...) {
-    FalhaArquivo(QStringLiteral("EP011"), Arquivo, MensagemDaFalha(std::current_exception()));
+    FalhaArquivo(FalhaImpressao::EP011, Arquivo, MensagemDaFalha(std::current_exception()));
   }
   return resultado;
 }

@@ -77,8 +77,8 @@ bool TThreadImpressao::Passada() {
     pendentes = EmEscrita.Livres(Aguardando.ATratar(retidas_.ATratar(pasta_.Arquivos({QStringLiteral("*.PRN")})[0])));
   } catch (...) {
     const QString erro = MensagemDaFalha(std::current_exception());
-    RegistrarFalhaImpressao(QStringLiteral("EP002"), QStringLiteral("EP002 Timer - Erro: ") + erro,
-                            QStringLiteral("Erro: ") + erro, std::nullopt);
+    const QString texto = QStringLiteral("Erro: ") + erro;
+    RegistrarFalhaImpressao(FalhaImpressao::EP002, texto, texto);
     AvisarEstado();
     return true;  // looked at again after the pause
   }
@@ -132,9 +132,8 @@ void TThreadImpressao::Tratar(const QString& caminho) {
     }
   } catch (...) {
     const QString erro = MensagemDaFalha(std::current_exception());
-    RegistrarFalhaImpressao(QStringLiteral("EP001"),
-                            QStringLiteral("EP001 Timer - Arquivo: ") + nomeNoLog + QStringLiteral(" Erro: ") + erro,
-                            QStringLiteral("Arquivo: ") + nomeNoLog + QStringLiteral(" Erro: ") + erro, std::nullopt);
+    const QString texto = QStringLiteral("Arquivo: ") + nomeNoLog + QStringLiteral(" Erro: ") + erro;
+    RegistrarFalhaImpressao(FalhaImpressao::EP001, texto, texto);
   }
   // Each trace file holds the lines of one request.
   if (!adiado) SalvarLogAux(nome);
