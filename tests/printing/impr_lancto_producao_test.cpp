@@ -106,14 +106,14 @@ TEST_F(RodaProducao, ADeadPrinterDelaysOnlyItsDepartmentWhichPrintsOnceWhenItAns
   EXPECT_TRUE(Impresso("expedicao").contains("PICANHA NA CHAPA"));
   EXPECT_EQ(Marcados(), "1,2,4,6,7,8,9,10");
   EXPECT_FALSE(MainLog().contains(QString::fromUtf8("Produção não impressa"))) << MainLog().toStdString();
-  EXPECT_EQ(janela.Memo().size(), 4);  // the port's tries
+  EXPECT_EQ(janela.Memo().size(), 1);  // the port's one try
 
   Apagar({"cozinha", "expedicao"});
   ASSERT_TRUE(QDir().mkpath(ausente));
   r = Executar("3,5");
   EXPECT_EQ(r.Desfecho, DesfechoProducao::Aguardando);
   EXPECT_FALSE(QFile::exists(ausente + "/bar.txt")) << "the port was tried before its time";
-  EXPECT_EQ(janela.Memo().size(), 4);
+  EXPECT_EQ(janela.Memo().size(), 1);
 
   agora += std::chrono::seconds(5);
   r = Executar("3,5");

@@ -30,7 +30,7 @@ class TPortasSemResposta {
   };
 
   Estado EstadoDa(const QString& porta) const;
-  // The port failed (its open after its tries, or a write): noted with its first pause, or its next
+  // The port failed (its open, or a write): noted with its first pause, or its next
   // pause doubled. True when it was not known to fail before (its first failure).
   bool Falhou(const QString& porta);
   // The port opened: forgotten. True when it was known to fail (its failure has ended).

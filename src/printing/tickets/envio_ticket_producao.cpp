@@ -23,7 +23,7 @@ TEnvioTicketProducao EnviarTicketProducao(const QString& Porta, std::int16_t Ver
     // The port's waits mark themselves; the claim and the commit count as the thread's work.
     ForaDaTrava fora;
     ArquivoPorta F;
-    const bool aberta = estado == TPortasSemResposta::Estado::Livre ? AbrirImpressao(F, Porta, true, Verificacao)
+    const bool aberta = estado == TPortasSemResposta::Estado::Livre ? AbrirImpressao(F, Porta, false, Verificacao)
                                                                      : !TentarAbrirImpressao(F, Porta).has_value();
     if (!aberta) {
       portas.Falhou(Porta);

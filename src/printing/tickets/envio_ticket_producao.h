@@ -28,7 +28,8 @@ struct TEnvioTicketProducao {
 
 // Sends the pieces of a composed ticket to Porta. A port known not to answer
 // (printing/impressoras/portas_sem_resposta.h) and not due for its try is not tried: the ticket
-// waits at once. Otherwise the port is opened (AbrirImpressao with its tries and lines; a known port
+// waits at once. Otherwise the port is opened (AbrirImpressao, one try with its lines, no pause: the
+// ticket's next try comes with its request's, so that no pause holds the print thread; a known port
 // that is due gets one try without lines), then the marks are claimed (Reservar: a claim that
 // raises closes the port with nothing written, a print queue's job cancelled), the pieces written
 // and the port closed, and the claim committed. A failure is logged at its first time only: the

@@ -405,7 +405,7 @@ TEST_F(TicketProducao, APortThatDoesNotOpenWaitsAndIsNotTriedBeforeItsTime) {
     EXPECT_TRUE(r.Aguarda);
     EXPECT_EQ(r.PortaAguardada, portaAusente);
     EXPECT_EQ(r.Titulo, "COZINHA");
-    EXPECT_EQ(janela.Memo().size(), 4);  // one line per try of the first failure, and no other
+    EXPECT_EQ(janela.Memo().size(), 1);  // the line of the first failure's one try, and no other
     EXPECT_EQ(VendaImpressos(), "");
   };
   aguarda("first failure");
@@ -423,7 +423,7 @@ TEST_F(TicketProducao, APortThatDoesNotOpenWaitsAndIsNotTriedBeforeItsTime) {
   EXPECT_FALSE(r.Falhou);
   EXPECT_TRUE(Impresso(portaAusente).contains("SUCO"));
   EXPECT_EQ(VendaImpressos(), "4");
-  EXPECT_EQ(janela.Memo().value(4), "Impressora da porta " + portaAusente + " voltou a responder.");
+  EXPECT_EQ(janela.Memo().value(1), "Impressora da porta " + portaAusente + " voltou a responder.");
   EXPECT_TRUE(PortasSemResposta().Aguardando().empty());
 }
 

@@ -271,9 +271,10 @@ class PausasRetidas {
   static inline bool soltas_ = false;
 };
 
-// A printer whose port does not open holds neither the handhelds nor the print road's next steps:
-// the lock thread answers a lock request while the port is still between its tries, and the road
-// goes on to its last try once the pause ends.
+// A pre-bill's printer whose port does not open holds neither the handhelds nor the print road's
+// next steps: the lock thread answers a lock request while the port is still between its tries, and
+// the road goes on to its last try once the pause ends. (A production ticket tries its port once and
+// waits for its next try without pausing: ProducaoAguardando.)
 TEST_F(RoteiroDemo, ALockRequestIsAnsweredWhileAPrintersPortIsBetweenItsTries) {
   struct Caso {
     const char* nome;
@@ -282,7 +283,6 @@ TEST_F(RoteiroDemo, ALockRequestIsAnsweredWhileAPrintersPortIsBetweenItsTries) {
     const char* mesa;  // the table the handheld locks meanwhile
   };
   const Caso casos[] = {
-      {"MESA.PRN", "2|2024/03/05|1001|1,2,3,4,5,6,7,8,9,10|N|N|", 2, "0000000010"},
       {"CONF_MESA.PRN", "3|2024/03/05|1001|7|3|2|", 3, "0000000011"},
       {"CONF_CARTAO.PRN", "4|2024/03/05|101|1|0|", 3, "0000000015"},
   };
