@@ -173,6 +173,13 @@ class TicketProducao : public MDGlobalTeste {
     return NumerosNoOutro("select VIT_NUMLANCTO from VENDAITEM where VEN_CONTROLE = " + QString::number(venda) +
                           " and VIT_IMPR = 'S' order by 1");
   }
+  // A transaction of another connection has changed both rows of the sale 40 ticket's claim (items 4
+  // and 6), as the server's monitoring tables show them.
+  bool ClaimFeito() {
+    return NumerosNoOutro("select count(*) from MON$TRANSACTIONS T join MON$RECORD_STATS S on S.MON$STAT_ID = "
+                          "T.MON$STAT_ID where T.MON$ATTACHMENT_ID <> CURRENT_CONNECTION and "
+                          "S.MON$RECORD_UPDATES >= 2") != u"0";
+  }
   QString PreVendaImpressos() {
     return NumerosNoOutro("select PRV_CONTROLE || '.' || PVI_NUMLANCTO from PREVENDAITEM where PVI_IMPR = 'S' order by 1");
   }
@@ -480,10 +487,12 @@ TEST_F(TicketProducao, TheMarksAreClaimedOnceThePortIsOpenAndCommittedWithoutThe
   bool reservado = false;
   {
     const std::lock_guard<std::mutex> trava(md->Trava());
-    // The claim follows the open: the row is taken as soon as it is claimed.
+    // The claim follows the open. It is watched through the server's monitoring tables, which take
+    // no row: a probe that changed the row would hold it for a moment and could meet the claim.
     QElapsedTimer relogio;
     relogio.start();
-    while (!reservado && relogio.elapsed() < kLimiteTravamentoMs) {
+    while (!ClaimFeito() && relogio.elapsed() < kLimiteTravamentoMs) QThread::msleep(10);
+    {
       FbTransacao outra(outro);
       try {
         TConsulta(outro, outra, "update VENDAITEM set VIT_QTDE = VIT_QTDE where VEN_CONTROLE = 40 and VIT_NUMLANCTO = 6")
