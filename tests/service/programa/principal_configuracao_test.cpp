@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 
 #include "service/programa/principal.h"
 #include "support/aplicacao_qt.h"
 #include "support/arquivos_teste.h"
 #include "support/dialogos_gravados.h"
+#include "support/limite_teste.h"
 #include "support/md_teste.h"
 
 namespace {
@@ -43,9 +46,14 @@ TEST_F(JanelaComConfiguracao, TheTerminalLabelShowsTheNumberAndTheRefreshedOne) 
   EXPECT_EQ(janela.lblPdvEspelhado->text(), "PDV Espelhado: 7");
   EXPECT_EQ(md->iPDV_CODIGO, 7);
   EXPECT_TRUE(dialogos.Mostrados().empty());
-  // The refresh let the data-module lock go.
-  EXPECT_TRUE(md->Trava().try_lock());
-  md->Trava().unlock();
+  // The refresh let the data-module lock go: the worker threads the window started take it only
+  // for moments, so it is free again before a hang's limit.
+  QElapsedTimer relogio;
+  relogio.start();
+  bool livre = false;
+  while (!(livre = md->Trava().try_lock()) && relogio.elapsed() < kLimiteTravamentoMs) QThread::msleep(5);
+  EXPECT_TRUE(livre);
+  if (livre) md->Trava().unlock();
 }
 
 }  // namespace
