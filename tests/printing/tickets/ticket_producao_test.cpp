@@ -469,6 +469,7 @@ TEST_F(TicketProducao, TheMarksAreClaimedOnceThePortIsOpenAndCommittedWithoutThe
   grupo.DPI_CODIGO = 3;
   const TAjustesCupomProducao ajustes = LerAjustesCupomProducao();
   ResultadoTicketProducao r;
+  ForaDaTrava fora;  // the print's thread and then the test's take the lock
   std::thread impressao([&] {
     TravaLiberadaNasEsperas trava(md->Trava());
     r = ImprimirTicketDepartamento("3", {grupo}, 0, QString(), false, QDate(2026, 12, 16), 40, ajustes, etapas);
@@ -479,7 +480,7 @@ TEST_F(TicketProducao, TheMarksAreClaimedOnceThePortIsOpenAndCommittedWithoutThe
   QString vistosDepois;
   bool reservado = false;
   {
-    const std::lock_guard<std::mutex> trava(md->Trava());
+    TravaLiberadaNasEsperas trava(md->Trava());
     // The claim follows the open: the row is taken as soon as it is claimed.
     QElapsedTimer relogio;
     relogio.start();
