@@ -11,6 +11,7 @@
 
 #include "maquina.h"
 #include "data/modulo/md.h"
+#include "platform/espera_sem_trava.h"
 #include "platform/win1252.h"
 #include "support/banco_teste.h"
 
@@ -128,6 +129,7 @@ int main(int argc, char* argv[]) {
   const QString banco = banco_teste::Criar("bench", {kTabela, dados});
 
   TMD md;
+  TravaLiberadaNasEsperas trava(md.Trava());  // held around the data access, as the program's threads do
   md.ibdConexao.Abrir(banco, "SYSDBA", banco_teste::Senha());
   md.VTInicializar();
   const int slot = md.CriarTransacao();

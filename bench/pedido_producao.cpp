@@ -20,6 +20,7 @@
 #include "maquina.h"
 #include "data/funcoes/funcoes_log.h"
 #include "data/modulo/md.h"
+#include "platform/espera_sem_trava.h"
 #include "printing/impr_lancto.h"
 #include "printing/tickets/imprime_itens_por_depto.h"
 #include "printing/tickets/imprimir_depto.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
 
   TMD md;
   MD = &md;
+  TravaLiberadaNasEsperas trava(md.Trava());  // held around the road, as the print thread does
   md.ibdConexao.Abrir(conexao, "SYSDBA", banco_teste::Senha());
   md.ibdConexaoImpressao.Abrir(conexao, "SYSDBA", banco_teste::Senha());
   md.VTInicializar();

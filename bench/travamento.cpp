@@ -19,6 +19,7 @@
 #include "data/modulo/md.h"
 #include "platform/caminhos.h"
 #include "platform/compartilhamento.h"
+#include "platform/espera_sem_trava.h"
 #include "service/travamento/thread_travamento.h"
 #include "service/travamento/travamento.h"
 #include "support/arquivos_teste.h"
@@ -77,7 +78,7 @@ int main(int argc, char** argv) {
         Escrever(pasta + nome, Pedido(operacao, mesa));
         relogio.start();
         {
-          std::lock_guard<std::mutex> trava(md.Trava());
+          TravaLiberadaNasEsperas trava(md.Trava());
           TratarTravamento(md, kPasta, nome);
         }
         (operacao == 1 ? travar : destravar).push_back(double(relogio.nsecsElapsed()) / 1000.0);
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
       }
     }
     for (int mesa = 1; mesa <= kMesas; ++mesa) {
+      TravaLiberadaNasEsperas trava(md.Trava());
       relogio.start();
       const int slot = md.CriarTransacao();
       md.ExecutarSQL(InstrucaoTravamento("M", 1, mesa), 1, static_cast<quint8>(slot + 10));

@@ -10,13 +10,19 @@
 //
 // What runs inside a marked wait must touch nothing the lock guards: the lock's other users may
 // take it meanwhile.
+//
+// Every holder of such a lock takes it this one way, also a thread that never waits under it, so
+// that the lock's users can ask whether the current thread holds it (ExigirTrava). The builds that
+// check the lock rule (the test builds, compiled with QUORIN_VERIFICAR_TRAVA) end the program on a
+// slip: a use of what the lock guards without it, or inside a marked wait, and a thread that takes
+// the lock it already holds (which would never return).
 #include <mutex>
 
 #include "platform/pulsacao.h"
 
 class TravaLiberadaNasEsperas {
  public:
-  // Takes the lock (waiting for it) for the current thread.
+  // Takes the lock (waiting for it) for the current thread, which does not hold it already.
   explicit TravaLiberadaNasEsperas(std::mutex& trava);
   // Lets go of the lock.
   ~TravaLiberadaNasEsperas();
@@ -57,4 +63,22 @@ class EsperaForaDaTrava {
  private:
   EsperaMarcada espera_;  // made before the lock is let go of, ended after it is taken again
   ForaDaTrava fora_;
+};
+
+// In the builds that check the lock rule: ends the program, with a line on standard error naming
+// `chamada`, unless the current thread holds `trava` through TravaLiberadaNasEsperas (not let go of
+// for a wait) and is not inside a marked wait (EsperaMarcada). Elsewhere it does nothing.
+void ExigirTrava(const std::mutex& trava, const char* chamada);
+
+// The lock that guards an object, for ExigirTrava on the object's writes; none (no check) until it
+// is set.
+class TravaExigida {
+ public:
+  void Definir(const std::mutex& trava) { trava_ = &trava; }
+  void Exigir(const char* chamada) const {
+    if (trava_) ExigirTrava(*trava_, chamada);
+  }
+
+ private:
+  const std::mutex* trava_ = nullptr;
 };

@@ -3,6 +3,7 @@
 namespace {
 
 thread_local Pulsacao* pulsacaoDaThread = nullptr;
+thread_local int esperasDaThread = 0;  // marked waits of the current thread in progress
 
 }  // namespace
 
@@ -21,14 +22,18 @@ Pulsacao* Pulsacao::DaThread() { return pulsacaoDaThread; }
 void Pulsacao::DefinirDaThread(Pulsacao* pulsacao) { pulsacaoDaThread = pulsacao; }
 
 EsperaMarcada::EsperaMarcada() : pulsacao_(pulsacaoDaThread) {
+  ++esperasDaThread;
   if (!pulsacao_) return;
   pulsacao_->Bater();
   pulsacao_->esperas_.fetch_add(1);
 }
 
 EsperaMarcada::~EsperaMarcada() {
+  --esperasDaThread;
   if (!pulsacao_) return;
   // The beat comes first: a watcher that sees the wait over sees a fresh beat.
   pulsacao_->Bater();
   pulsacao_->esperas_.fetch_sub(1);
 }
+
+bool EsperaMarcada::NaThread() { return esperasDaThread > 0; }

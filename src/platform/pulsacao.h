@@ -37,6 +37,8 @@ class EsperaMarcada {
  public:
   EsperaMarcada();
   ~EsperaMarcada();
+  // True while the current thread is inside a marked wait (with a heartbeat or without).
+  static bool NaThread();
   EsperaMarcada(const EsperaMarcada&) = delete;
   EsperaMarcada& operator=(const EsperaMarcada&) = delete;
 

@@ -89,6 +89,7 @@ class AtualizacaoNaEspera : public InstalacaoDemoTeste, public testing::WithPara
                         .arg(caminho)
                         .arg(documento.impressora));
     bool impresso = false;
+    ForaDaTrava fora;  // the print's thread takes the lock, and so does a refresh meanwhile
     std::thread impressao([&] {
       TravaLiberadaNasEsperas trava(md->Trava());
       impresso = documento.imprimir();

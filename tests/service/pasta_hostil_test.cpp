@@ -14,6 +14,7 @@ namespace {
 
 class PastaHostil : public Travamentos {
  protected:
+  bool TravaNoTeste() const override { return false; }  // the passes take it
   // Runs a pass; false when a named pipe held it.
   bool Passar(const std::function<void()>& passada) { return AcabouSemSerSegurado(passada, canos_); }
   bool PassarTravamento() {
@@ -66,13 +67,13 @@ TEST_F(PastaHostil, OnlyTheOrdinaryFilesOfTheFolderAreLockAndRemoteSqlRequests) 
   // Between the listing and the reading an entry can become anything: the reader itself refuses.
   for (const char* nome : {"l.LCK", "c.LCK"}) {
     ASSERT_TRUE(Passar([&] {
-      std::lock_guard<std::mutex> trava(md->Trava());
+      TravaLiberadaNasEsperas trava(md->Trava());
       TratarTravamento(*md, kPastaRequisicoes, nome);
     })) << nome;
   }
   for (const char* nome : {"s.SQL", "c.SQL"}) {
     ASSERT_TRUE(Passar([&] {
-      std::lock_guard<std::mutex> trava(md->Trava());
+      TravaLiberadaNasEsperas trava(md->Trava());
       TratarExecSQL(*md, kPastaRequisicoes, nome, kChaveTeste);
     })) << nome;
   }

@@ -1,13 +1,19 @@
 #pragma once
 // A data module connected to a fresh test database (its print connection too), with its pool prepared, and a second connection
-// that stands in for the installation's other programs.
+// that stands in for the installation's other programs. The test's thread holds the data module's
+// lock from the set-up to the tear-down, as the program's threads hold it around their data access
+// (the test builds check that rule); a test lets go of it with ForaDaTrava around what takes the
+// lock itself (a refresh), and a test of the program's worker threads, which take it themselves,
+// does not hold it (TravaNoTeste).
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 
 #include "data/funcoes/funcoes_log.h"
+#include "platform/espera_sem_trava.h"
 #include "platform/win1252.h"
 
 #include "data/modulo/md.h"
@@ -20,11 +26,14 @@ class MDTeste : public ::testing::Test {
  protected:
   // Extra SQL run on the fresh database before the data module connects.
   virtual QStringList ScriptsExtras() const { return {}; }
+  // Whether the test's thread holds the data module's lock through the test.
+  virtual bool TravaNoTeste() const { return true; }
 
   void SetUp() override {
     DefinirPastaLog(pastaLog.path() + "/");
     conexao = banco_teste::Criar("md", ScriptsExtras());
     md = std::make_unique<TMD>();
+    if (TravaNoTeste()) trava.emplace(md->Trava());
     md->ibdConexao.Abrir(conexao, "SYSDBA", banco_teste::Senha());
     md->ibdConexaoImpressao.Abrir(conexao, "SYSDBA", banco_teste::Senha());
     md->VTInicializar();
@@ -34,6 +43,7 @@ class MDTeste : public ::testing::Test {
   void TearDown() override {
     outroTransacao.reset();
     if (md) md->FinalizarTransacoesDoPool();
+    trava.reset();
     md.reset();
   }
 
@@ -84,6 +94,7 @@ class MDTeste : public ::testing::Test {
   QTemporaryDir pastaLog;
   QString conexao;
   std::unique_ptr<TMD> md;
+  std::optional<TravaLiberadaNasEsperas> trava;  // the data module's lock, held by the test's thread
   FbConexao outro;
   std::unique_ptr<FbTransacao> outroTransacao;
 };

@@ -12,6 +12,7 @@
 #include "data/funcoes/funcoes_texto.h"
 #include "data/janelas.h"
 #include "data/modulo/md.h"
+#include "platform/espera_sem_trava.h"
 #include "platform/processos.h"
 
 TMD* MD = nullptr;
@@ -34,6 +35,10 @@ bool IdentificadorValido(const QString& nome) {
 }  // namespace
 
 TMD::TMD() {
+  // The in-memory tables are the lock's to guard (their writes check it in the test builds).
+  for (TTabelaMemoria* tabela : {&cdsImpressao, &cdsImpressaoObs, &cdsVendaItemAgrupado})
+    tabela->travaExigida.Definir(trava_);
+  cdsTravamento.travaExigida.Definir(trava_);
   Esperar = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
   // Hidden and not waited for, as ExecutarPrograma would, but without its processing of the
   // window's messages on the main thread: the lock is held here.
@@ -131,6 +136,7 @@ quint8 TMD::FalhaDeBanco(const char* funcao, const ErroBanco& erro, const QStrin
 
 quint8 TMD::ExecutarSQL(const QString& sSQL, quint8 transacao, quint8 ComponenteTransacao,
                         quint64* linhasAfetadas) {
+  ExigirTrava(trava_, "TMD::ExecutarSQL");
   if (linhasAfetadas) *linhasAfetadas = 0;
   if (transacao >= 4) return kSqlFalhou;
   quint8 resultado = kSqlConcluido;
@@ -147,6 +153,7 @@ quint8 TMD::ExecutarSQL(const QString& sSQL, quint8 transacao, quint8 Componente
 }
 
 quint8 TMD::Consultar(const QString& sSQL, std::unique_ptr<TConsulta>& Obj, quint8 ComponenteTransacao) {
+  ExigirTrava(trava_, "TMD::Consultar");
   Obj = CriarDataSet(sSQL, ComponenteTransacao);
   try {
     Obj->Open();

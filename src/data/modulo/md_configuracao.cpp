@@ -17,6 +17,7 @@
 #include "data/banco/texto_sql.h"
 #include "platform/caminhos.h"
 #include "platform/dialogos.h"
+#include "platform/espera_sem_trava.h"
 
 namespace {
 
@@ -215,7 +216,7 @@ void TMD::AtualizarConfigGeral() {
   bool semArquivoPdv = false;
   std::optional<QString> erro;
   {
-    std::lock_guard trava(Trava());
+    TravaLiberadaNasEsperas trava(Trava());
     try {
       std::unique_ptr<TConsulta> q;
       Consultar("SELECT TRIM(CFG_HABILITACAO) AS CFG_HABILITACAO, TRIM(CFG_TIPO) AS CFG_TIPO, "

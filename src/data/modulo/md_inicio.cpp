@@ -23,6 +23,7 @@
 #include "data/modulo/md.h"
 #include "data/tabelas/tabelas_impressao.h"
 #include "platform/caminhos.h"
+#include "platform/espera_sem_trava.h"
 #include "platform/regional.h"
 #include "platform/win1252.h"
 
@@ -177,8 +178,10 @@ void TMD::DataModuleCreate() {
   }
   EncerrarConexoesDeCopiasAnteriores();
 
-  // 12-15. Configuration, in-memory tables, configuration files of the other services.
+  // 12-15. Configuration, in-memory tables, configuration files of the other services; under the
+  // lock, as every use of what it guards (no other thread runs yet, so it is never waited for).
   try {
+    TravaLiberadaNasEsperas trava(trava_);
     CarregarConfiguracoes();
     bConfiguracaoCarregada_ = true;
     CriarTabelasMemoria();

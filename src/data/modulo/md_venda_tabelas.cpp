@@ -144,9 +144,7 @@ struct Leitura {
 }  // namespace
 
 void TMD::FiltrarItensNaoCancelados() {
-  cdsVendaItem.DefinirFiltro("VIT_CANCELADO = 'N'", [](const TTabelaDados& t, const TTabelaDados::Linha& l) {
-    return t.CampoDe(l, "VIT_CANCELADO").AsString() == "N";
-  });
+  cdsVendaItem.DefinirFiltro("VIT_CANCELADO = 'N'");
   cdsVendaItem.SetFiltered(true);
 }
 

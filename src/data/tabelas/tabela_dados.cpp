@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/banco/erros_banco.h"
+#include "data/tabelas/filtro_tabela.h"
 #include "data/tabelas/ordem.h"
 
 namespace {
@@ -57,9 +58,9 @@ void TTabelaDados::Fechar() {
   Reselecionar();
 }
 
-void TTabelaDados::DefinirFiltro(const QString& texto, Predicado selecao) {
+void TTabelaDados::DefinirFiltro(const QString& texto) {
+  selecao_ = LerFiltro(texto);
   filtro_ = texto;
-  selecao_ = std::move(selecao);
   if (filtrado_) Reselecionar();
 }
 

@@ -9,9 +9,9 @@
 // declared with their kinds and widths and whose rows are appended and edited (TTabelaMemoria,
 // tabela_memoria.h).
 //
-// A filter is its text, kept as set (traces show it), together with the predicate that selects the
-// rows it stands for; the table never reads the text. Filtering applies only while Filtered is on.
-// A predicate decides on the row it is given alone: after a row is written, only that row is judged
+// A filter is its text, kept as set (traces show it), and the selection read from that text
+// (filtro_tabela.h), so the two cannot disagree. Filtering applies only while Filtered is on. A
+// selection decides on the row it is given alone: after a row is written, only that row is judged
 // again.
 #include <QString>
 #include <QStringList>
@@ -43,7 +43,8 @@ class TTabelaDados {
   const QString& Nome() const { return nome_; }
   bool Active() const { return ativa_; }
 
-  void DefinirFiltro(const QString& texto, Predicado selecao);
+  // Raises ErroDataset for a text filtro_tabela.h does not read.
+  void DefinirFiltro(const QString& texto);
   const QString& Filter() const { return filtro_; }
   void SetFiltered(bool ligado);
   bool Filtered() const { return filtrado_; }
@@ -83,7 +84,7 @@ class TTabelaDados {
   Campo FieldByName(const QString& nome) const;
   bool TemCampo(const QString& nome) const { return Coluna(nome) >= 0; }
   const std::vector<QString>& NomesCampos() const { return nomes_; }
-  // A field of any stored row (for filter predicates).
+  // A field of any stored row (for filter selections).
   Campo CampoDe(const Linha& linha, const QString& nome) const;
 
  protected:

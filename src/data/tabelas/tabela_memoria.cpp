@@ -23,6 +23,7 @@ Valor InteiroNaFaixa(const DefinicaoCampo& campo, qint64 n) {
 }  // namespace
 
 void TTabelaMemoria::CreateDataSet(std::vector<DefinicaoCampo> campos) {
+  travaExigida.Exigir("TTabelaMemoria::CreateDataSet");
   campos_ = std::move(campos);
   std::vector<QString> nomes;
   for (const DefinicaoCampo& c : campos_) nomes.push_back(c.nome);
@@ -31,11 +32,13 @@ void TTabelaMemoria::CreateDataSet(std::vector<DefinicaoCampo> campos) {
 }
 
 void TTabelaMemoria::Close() {
+  travaExigida.Exigir("TTabelaMemoria::Close");
   Fechar();
   campos_.clear();
 }
 
 void TTabelaMemoria::EmptyDataSet() {
+  travaExigida.Exigir("TTabelaMemoria::EmptyDataSet");
   ExigirAberta();
   edicao_.reset();
   LinhasArmazenadas().clear();
@@ -43,12 +46,14 @@ void TTabelaMemoria::EmptyDataSet() {
 }
 
 void TTabelaMemoria::Append() {
+  travaExigida.Exigir("TTabelaMemoria::Append");
   ExigirAberta();
   edicao_ = Linha(campos_.size());
   linhaEditada_ = -1;
 }
 
 void TTabelaMemoria::Edit() {
+  travaExigida.Exigir("TTabelaMemoria::Edit");
   ExigirAberta();
   if (edicao_) return;
   const int linha = LinhaAtual();
@@ -58,6 +63,7 @@ void TTabelaMemoria::Edit() {
 }
 
 void TTabelaMemoria::Post() {
+  travaExigida.Exigir("TTabelaMemoria::Post");
   if (!edicao_) throw ErroDataset(QString("%1: Dataset not in edit or insert mode").arg(Nome()));
   for (size_t i = 0; i < campos_.size(); ++i) {
     if (campos_[i].obrigatorio && std::holds_alternative<std::monostate>((*edicao_)[i])) {
@@ -76,9 +82,13 @@ void TTabelaMemoria::Post() {
   RecolocarLinha(linha);
 }
 
-void TTabelaMemoria::Cancel() { edicao_.reset(); }
+void TTabelaMemoria::Cancel() {
+  travaExigida.Exigir("TTabelaMemoria::Cancel");
+  edicao_.reset();
+}
 
 void TTabelaMemoria::SetValor(const QString& nome, const Valor& valor) {
+  travaExigida.Exigir("TTabelaMemoria::SetValor");
   const auto c = static_cast<size_t>(ColunaExigida(nome));
   if (!edicao_) throw ErroDataset(QString("%1: Dataset not in edit or insert mode").arg(Nome()));
   (*edicao_)[c] = Converter(campos_[c], valor);

@@ -13,11 +13,15 @@
 // Values are converted to the field's kind when set (a null stays null, and reads back the way
 // Campo reads a null: 0, empty text, false); an integer outside its kind's range raises ErroDataset.
 // A field set outside Append/Edit raises ErroDataset.
+//
+// A table of the data module is guarded by its lock: its writes check that the writer holds it
+// (travaExigida, platform/espera_sem_trava.h).
 #include <QDateTime>
 #include <QString>
 #include <vector>
 
 #include "data/tabelas/tabela_dados.h"
+#include "platform/espera_sem_trava.h"
 #include "platform/moeda.h"
 
 enum class TipoCampo {
@@ -67,6 +71,9 @@ class TTabelaMemoria : public TTabelaDados {
   void SetAsDateTime(const QString& nome, const QDateTime& valor) { SetValor(nome, valor); }
   void SetAsBoolean(const QString& nome, bool valor) { SetValor(nome, valor); }
   void Clear(const QString& nome) { SetValor(nome, std::monostate{}); }
+
+  // The lock the table's writes need; none for a table of no data module.
+  TravaExigida travaExigida;
 
  private:
   Valor Converter(const DefinicaoCampo& campo, const Valor& valor) const;

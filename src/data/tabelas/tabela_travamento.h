@@ -7,6 +7,8 @@
 #include <QtGlobal>
 #include <vector>
 
+#include "platform/espera_sem_trava.h"
+
 struct RegistroTravamento {
   qint16 Pocket = 0;      // number of the handheld that holds the lock
   QString Tipo;           // 1 character: "M" table, "C" card, "P" pre-sale
@@ -25,9 +27,12 @@ class TTabelaTravamento {
   void Acrescentar(RegistroTravamento registro);
   // Deletes the row of a kind and number; false when there is none.
   bool Apagar(const QString& Tipo, qint32 Controle);
-  void Limpar() { registros_.clear(); }
+  void Limpar();
   int RecordCount() const { return static_cast<int>(registros_.size()); }
   const std::vector<RegistroTravamento>& Registros() const { return registros_; }
+
+  // The lock the table's writes need (the data module's); none until set.
+  TravaExigida travaExigida;
 
  private:
   std::vector<RegistroTravamento> registros_;

@@ -156,11 +156,7 @@ void EnvioTRP::Executar() {
     itens.SetFiltered(false);
     GravaLogAux("MD.cdsImpressao.recordCount = " + QString::number(itens.RecordCount()));
     const bool semTela = trpPdv == u"S";
-    itens.DefinirFiltro(semTela ? QStringLiteral("VIT_IMPR = 'N' ") : QStringLiteral("TRP_CODIGO > 0 AND VIT_IMPR = 'N' "),
-                        [semTela](const TTabelaDados& t, const TTabelaDados::Linha& linha) {
-                          return (semTela || t.CampoDe(linha, "TRP_CODIGO").AsInteger() > 0) &&
-                                 t.CampoDe(linha, "VIT_IMPR").AsString() == u"N";
-                        });
+    itens.DefinirFiltro(semTela ? QStringLiteral("VIT_IMPR = 'N' ") : QStringLiteral("TRP_CODIGO > 0 AND VIT_IMPR = 'N' "));
     itens.SetFiltered(true);
     GravaLogAux("Filter = " + itens.Filter());
     GravaLogAux("MD.cdsImpressao.recordCount = " + QString::number(itens.RecordCount()));

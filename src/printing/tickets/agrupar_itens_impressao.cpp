@@ -11,10 +11,7 @@ constexpr int kLarguraLista = 20;
 
 // Shows on cdsImpressaoObs the catalogue observations of an item.
 void FiltrarObservacoes(int numero) {
-  MD->cdsImpressaoObs.DefinirFiltro("VIT_NUMLANCTO = " + QString::number(numero),
-                                    [numero](const TTabelaDados& t, const TTabelaDados::Linha& l) {
-                                      return t.CampoDe(l, "VIT_NUMLANCTO").AsInteger() == numero;
-                                    });
+  MD->cdsImpressaoObs.DefinirFiltro("VIT_NUMLANCTO = " + QString::number(numero));
   MD->cdsImpressaoObs.SetFiltered(true);
 }
 
@@ -112,11 +109,7 @@ void AgruparItensImpressao(bool bAgrupar) {
     }
     const int produto = ItemImpressao("PRO_CODIGO").AsInteger();
     const int nivel = ItemImpressao("PNI_NIVEL").AsInteger();
-    g.DefinirFiltro(QString("PRO_CODIGO = %1 AND PNI_NIVEL = %2").arg(produto).arg(nivel),
-                    [produto, nivel](const TTabelaDados& t, const TTabelaDados::Linha& l) {
-                      return t.CampoDe(l, "PRO_CODIGO").AsInteger() == produto &&
-                             t.CampoDe(l, "PNI_NIVEL").AsInteger() == nivel;
-                    });
+    g.DefinirFiltro(QString("PRO_CODIGO = %1 AND PNI_NIVEL = %2").arg(produto).arg(nivel));
     g.SetFiltered(true);
     // The plain row still open for more items is the last one made.
     const bool achou = UltimoGrupoSimples();

@@ -15,12 +15,7 @@ namespace {
 
 void Selecionar(TTabelaMemoria& t, const QList<int>& numeros, bool espera) {
   t.SetFiltered(false);
-  const QSet<int> lista(numeros.begin(), numeros.end());
-  t.DefinirFiltro(FiltroTicketProducao(numeros), [lista](const TTabelaDados& tabela, const TTabelaDados::Linha& linha) {
-    if (tabela.CampoDe(linha, QStringLiteral("VIT_IMPR")).AsString() != u"N") return false;
-    const int item = tabela.CampoDe(linha, QStringLiteral("VIT_NUMLANCTO")).AsInteger();
-    return lista.isEmpty() ? item == 0 : lista.contains(item);
-  });
+  t.DefinirFiltro(FiltroTicketProducao(numeros));
   t.SetFiltered(true);
   t.SetIndexFieldNames(QStringLiteral("VIT_NUMLANCTO;DPI_CODIGO"));
   if (espera) {

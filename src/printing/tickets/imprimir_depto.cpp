@@ -13,6 +13,7 @@
 #include "printing/tickets/agrupar_itens_impressao.h"
 #include "printing/tickets/depto_controle.h"
 #include "printing/tickets/linhas_ocupadas.h"
+#include "printing/tickets/marcas_producao.h"
 #include "printing/tickets/marcacao_impressos.h"
 #include "printing/tickets/pdv_por_tipo_venda.h"
 #include "printing/tickets/selecao_ticket_producao.h"
@@ -22,12 +23,8 @@ namespace {
 
 const QString kFiltroDepartamentos = QStringLiteral("DPI_CODIGO > 0 AND VIT_IMPR = 'N' ");
 
-bool NaoImpresso(const TTabelaDados& t, const TTabelaDados::Linha& l) { return t.CampoDe(l, "VIT_IMPR").AsString() == u"N"; }
-
 void FiltrarDepartamentos() {
-  MD->cdsImpressao.DefinirFiltro(kFiltroDepartamentos, [](const TTabelaDados& t, const TTabelaDados::Linha& l) {
-    return t.CampoDe(l, "DPI_CODIGO").AsInteger() > 0 && NaoImpresso(t, l);
-  });
+  MD->cdsImpressao.DefinirFiltro(kFiltroDepartamentos);
   MD->cdsImpressao.SetFiltered(true);
 }
 
@@ -71,18 +68,17 @@ QString ListaDoSlot(const QString& itens, int departamento, const QHash<int, int
 
 void MarcarItensImpressos(bool Venda, const std::function<bool()>& Marcar) {
   TTabelaMemoria& t = MD->cdsImpressao;
-  t.DefinirFiltro("VIT_IMPR = 'N' ", NaoImpresso);
+  t.DefinirFiltro("VIT_IMPR = 'N' ");
   t.SetFiltered(true);
   GravarLog("Impressao | RecordCount = " + QString::number(t.RecordCount()));
   TMarcacaoImpressos marcacao;
   for (t.First(); !t.Eof(); t.Next()) {
     if (!Marcar()) continue;
     const QString numero = QString::number(ItemImpressao("VIT_NumLancto").AsInteger());
-    if (ItemImpressao("Tipo").AsInteger() == 1 && !Venda) {
+    if (ItemDePreVenda(ItemImpressao("Tipo").AsInteger(), Venda)) {
       marcacao.PreVenda(QString::number(ItemImpressao("PRV_CONTROLE").AsInteger()), numero);
     } else {
-      const QString espera = ItemImpressao("VIT_ESPERAPROD").AsString().trimmed();
-      if (!espera.isEmpty() && espera != u"N") continue;
+      if (RetidoParaProducao(ItemImpressao("VIT_ESPERAPROD").AsString())) continue;
       marcacao.Venda(ItemImpressao("CAI_DATA").AsDateTime().date(), ItemImpressao("VEN_CONTROLE").AsInteger(), numero);
     }
   }
@@ -115,11 +111,7 @@ ResultadoProducao ImprimirDepto(const QString& NomeTipoVenda, bool Venda, const 
     const int proprios = vagas.Quantidade();
     for (int k = 1; k <= proprios; ++k) {
       const QString departamento = vagas.Departamento(k);
-      const int codigo = departamento.toInt();
-      t.DefinirFiltro(kFiltroDepartamentos + " AND DPI_CODIGO = " + departamento,
-                      [codigo](const TTabelaDados& tabela, const TTabelaDados::Linha& l) {
-                        return tabela.CampoDe(l, "DPI_CODIGO").AsInteger() == codigo && NaoImpresso(tabela, l);
-                      });
+      t.DefinirFiltro(kFiltroDepartamentos + " AND DPI_CODIGO = " + departamento);
       t.SetIndexFieldNames("VIT_NUMLANCTO");
       QStringList numeros;
       for (t.First(); !t.Eof(); t.Next()) {

@@ -1,6 +1,7 @@
 #include "printing/tickets/marcar_ticket_producao.h"
 
 #include "data/funcoes/funcoes_texto.h"
+#include "printing/tickets/marcas_producao.h"
 
 TMarcacaoImpressos MarcacaoTicketProducao(const std::vector<TLinhaGrupoProducao>& Linhas, std::size_t Inicio,
                                           std::size_t Fim, int Departamento, bool Venda, const QDate& CaixaImpressao,
@@ -9,12 +10,12 @@ TMarcacaoImpressos MarcacaoTicketProducao(const std::vector<TLinhaGrupoProducao>
   for (std::size_t i = Inicio; i < Fim && i < Linhas.size(); ++i) {
     const TLinhaGrupoProducao& r = Linhas[i];
     if (r.DPI_CODIGO != Departamento) continue;  // a control department's copy
-    const bool preVenda = r.Tipo == 1 && !Venda;
+    const bool preVenda = ItemDePreVenda(r.Tipo, Venda);
     if (preVenda && !EstaVazio(r.PRV_CONTROLE)) {
       marcacao.PreVenda(r.PRV_CONTROLE, r.VIT_NUMLANCTOIMPRESSAO);
-    } else if (preVenda || EstaVazio(r.VIT_ESPERAPROD) || r.VIT_ESPERAPROD == u"N") {
+    } else if (preVenda || !RetidoParaProducao(r.VIT_ESPERAPROD)) {
       marcacao.Venda(CaixaImpressao, VendaImpressao, r.VIT_NUMLANCTOIMPRESSAO);
-    }  // else held for production
+    }
   }
   return marcacao;
 }

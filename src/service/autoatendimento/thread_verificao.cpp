@@ -5,6 +5,7 @@
 
 #include "data/funcoes/funcoes_processo.h"
 #include "data/modulo/md.h"
+#include "platform/espera_sem_trava.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ void TThreadVerificao::Passada() {
 
 bool TThreadVerificao::EdicaoLigada() {
   try {
-    std::lock_guard<std::mutex> trava(md_.Trava());
+    TravaLiberadaNasEsperas trava(md_.Trava());
     // The configuration cache is open only in the key/value layout; the older installations keep
     // the key as a column of the store's one wide row.
     const bool chaveValor = md_.cdsConfiguracoes.Active();

@@ -8,6 +8,7 @@
 #include "data/excecao.h"
 #include "data/funcoes/funcoes_log.h"
 #include "data/modulo/md.h"
+#include "platform/espera_sem_trava.h"
 #include "service/categoria_threads.h"
 #include "service/travamento/travamento.h"
 
@@ -36,7 +37,7 @@ bool TratarArquivos(TMD& md, const QStringList& encontrados, RequisicoesRetidas&
   for (const QString& arquivo : livres) {
     const QString nome = QFileInfo(arquivo).fileName();
     try {
-      std::lock_guard<std::mutex> trava(md.Trava());
+      TravaLiberadaNasEsperas trava(md.Trava());
       tratar(nome);
     } catch (...) {
       GravarLog(operacao + " - Arquivo: " + NomeNoLog(nome) + " Erro: " + MensagemDaFalha(std::current_exception()));

@@ -255,4 +255,33 @@ TEST_F(DataAccess, DateCountersKeepOneRowPerDay) {
   EXPECT_EQ(md->ExibirControleData(1, QDateTime(QDate(2024, 3, 7), QTime(0, 0)), "CTR_TESTE"), 0);
 }
 
+// The data access and the data module's in-memory tables check the lock rule in the test builds:
+// a call without the data module's lock, or inside a marked wait, ends the program naming the call.
+TEST(DataAccessDeathTest, CallsWithoutTheLockOrInsideAWaitEndTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  TMD md;
+  std::unique_ptr<TConsulta> q;
+  EXPECT_DEATH(md.Consultar("SELECT 1 FROM RDB$DATABASE", q, kTransacaoPrincipal),
+               "TMD::Consultar called without the lock that guards it");
+  EXPECT_DEATH(md.ExecutarSQL("DELETE FROM CONFIG", 0, kTransacaoPrincipal),
+               "TMD::ExecutarSQL called without the lock that guards it");
+  EXPECT_DEATH(md.cdsImpressao.CreateDataSet({{"VIT_NUMLANCTO", TipoCampo::Inteiro}}),
+               "TTabelaMemoria::CreateDataSet called without the lock that guards it");
+  EXPECT_DEATH(md.cdsTravamento.Limpar(), "TTabelaTravamento::Limpar called without the lock that guards it");
+  EXPECT_DEATH(
+      {
+        TravaLiberadaNasEsperas trava(md.Trava());
+        EsperaMarcada espera;
+        md.Consultar("SELECT 1 FROM RDB$DATABASE", q, kTransacaoPrincipal);
+      },
+      "TMD::Consultar called inside a marked wait");
+  EXPECT_DEATH(
+      {
+        TravaLiberadaNasEsperas trava(md.Trava());
+        EsperaForaDaTrava espera;
+        md.cdsImpressaoObs.EmptyDataSet();
+      },
+      "TTabelaMemoria::EmptyDataSet called without the lock that guards it");
+}
+
 }  // namespace

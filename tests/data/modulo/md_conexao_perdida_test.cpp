@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include "data/modulo/md.h"
+#include "platform/espera_sem_trava.h"
 #include "support/banco_teste.h"
 #include "support/janela_gravada.h"
 #include "support/host_mudo.h"
@@ -51,6 +52,7 @@ TEST(LostConnection, RestartsTheProgramAfterTheNotice) {
   };
 
   md.ibdConexao.Abrir(servidor.Banco(), "SYSDBA", banco_teste::Senha());
+  TravaLiberadaNasEsperas trava(md.Trava());
   std::unique_ptr<TConsulta> q;
   ASSERT_EQ(md.Consultar("select 1 as UM from RDB$DATABASE", q, 1), 1);
   servidor.Parar();
@@ -85,10 +87,14 @@ TEST(LostConnection, ASilentHostTakesTheRestartPathWithTheRequestAnswered) {
   md.RespostaConexaoPerdida = [&] { ++respostas; };
   md.ibdConexao.Abrir(repetidor->Banco(banco), "SYSDBA", banco_teste::Senha());
   std::unique_ptr<TConsulta> q;
-  ASSERT_EQ(md.Consultar("select 1 as UM from RDB$DATABASE", q, 1), 1);
+  {
+    TravaLiberadaNasEsperas trava(md.Trava());
+    ASSERT_EQ(md.Consultar("select 1 as UM from RDB$DATABASE", q, 1), 1);
+  }
 
   repetidor->Silenciar();
   auto comando = std::async(std::launch::async, [&] {
+    TravaLiberadaNasEsperas trava(md.Trava());
     return md.ExecutarSQL("update CADMESA set MES_DESCRICAO = 'x' where MES_CODIGO = 12", 0, 1);
   });
   const bool terminou = comando.wait_for(std::chrono::milliseconds(kLimiteTravamentoMs)) == std::future_status::ready;

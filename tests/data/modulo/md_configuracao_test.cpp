@@ -43,6 +43,11 @@ class Configuracao : public MDTeste {
     GravarArquivo(pasta.Raiz() + "/c/QuorinWin/PDVQuorin/PDVQuorin.INI", "[Configuracoes]\r\nNumPDV=" + valor + "\r\n");
   }
   void RemoverIniPdv() { QFile::remove(pasta.Raiz() + "/c/QuorinWin/PDVQuorin/PDVQuorin.INI"); }
+  // A refresh as the main thread asks for it: without the data module's lock, which it takes itself.
+  void Atualizar() {
+    ForaDaTrava fora;
+    md->AtualizarConfigGeral();
+  }
   void Mudar(const QString& chave, const QString& valor) {
     ExecutarNoOutro(QString("UPDATE CONFIGGERAL SET CFG_VALOR = '%1' WHERE CFG_HABILITACAO = '%2'").arg(valor, chave));
   }
@@ -211,7 +216,7 @@ TEST_P(RegraTerminal, LoadAndRefreshGiveTheSameTerminal) {
     md->iPDV_CODIGO = 99;
     const int antes = terminacoes;
     const size_t caixasAntes = dialogos.Mostrados().size();
-    if (atualizacao) md->AtualizarConfigGeral();
+    if (atualizacao) Atualizar();
     else md->CarregarConfiguracoes();
     const auto caixas = dialogos.Mostrados();
     if (caso.esperado < 0) {
@@ -252,7 +257,7 @@ TEST_F(Configuracao, RefreshLogsFailingRowsAndUpdatesTheOthers) {
   md->iCAI_ABERTURA = 5;
   md->sFUN_NOME = "ANA";
 
-  md->AtualizarConfigGeral();
+  Atualizar();
 
   EXPECT_TRUE(dialogos.Mostrados().empty());
   EXPECT_EQ(md->iCFG_QTDECASASDEC, 3);
@@ -268,6 +273,7 @@ TEST_F(Configuracao, RefreshLogsFailingRowsAndUpdatesTheOthers) {
   EXPECT_TRUE(log.contains("AtualizacaoConfigGeralCFG_QTDECASASDEC | abc | 'abc' is not a valid integer value")) << log.toStdString();
   EXPECT_TRUE(log.contains("AtualizacaoConfigGeralCFG_NOVA | S | Field 'CFG_NOVA' not found")) << log.toStdString();
   // The refresh let the data-module lock go.
+  ForaDaTrava fora;
   EXPECT_TRUE(md->Trava().try_lock());
   md->Trava().unlock();
 }
@@ -295,13 +301,14 @@ TEST_F(Configuracao, RefreshBoxesLetTheOtherThreadsTakeTheLock) {
       RemoverIniPdv();
     }
     const size_t antes = dialogos.Mostrados().size();
+    ForaDaTrava fora;  // the two threads below take the lock
     dialogos.Segurar();
     std::thread atualizacao([&] { md->AtualizarConfigGeral(); });
     const bool caixa = dialogos.AguardarMostrados(antes + 1);
 
     std::atomic<bool> travou = false;
     std::thread outra([&] {
-      std::lock_guard trava(md->Trava());
+      TravaLiberadaNasEsperas trava(md->Trava());
       travou = true;
     });
     QElapsedTimer relogio;
@@ -346,7 +353,7 @@ TEST_F(ConfiguracaoLegada, LoadReadsTheWideRowAndRefreshChangesNothing) {
   EXPECT_EQ(md->aMOE_EXIBIRTOTALCupom.size(), 2);
 
   ExecutarNoOutro("UPDATE CONFIGGERAL SET CFG_PDVCONFPDA = 7, CFG_M1CABECCUP = 'MUDOU'");
-  md->AtualizarConfigGeral();
+  Atualizar();
   const auto caixas = dialogos.Mostrados();
   ASSERT_EQ(caixas.size(), 1u);
   EXPECT_EQ(caixas[0].Tipo, TipoDialogo::Erro);

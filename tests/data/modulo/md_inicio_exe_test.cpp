@@ -11,6 +11,7 @@
 #include "data/banco/erros_banco.h"
 #include "data/modulo/md.h"
 #include "data/modulo/md_cartao.h"
+#include "platform/espera_sem_trava.h"
 #include "platform/win1252.h"
 #include "support/arquivos_teste.h"
 #include "support/banco_teste.h"
@@ -121,6 +122,7 @@ TEST_F(Inicio, EndsTheConnectionAnEarlierCopyOfItsTerminalLeft) {
   EXPECT_EQ(log.count("Conexão de uma cópia anterior encerrada no servidor"), 1) << log.toStdString();
   EXPECT_TRUE(log.contains(QString(", processo %1, endereço 127.0.0.1/").arg(anterior.Processo().Pid())))
       << log.toStdString();
+  TravaLiberadaNasEsperas trava(md->Trava());
   const int slot = md->CriarTransacao();
   const auto selecao = static_cast<quint8>(slot + 10);
   EXPECT_EQ(md->ExecutarSQL(segurar(12), 1, selecao), 1) << "the earlier copy's lock is still held";

@@ -36,9 +36,7 @@ class TabelaItens : public ::testing::Test {
   }
 
   void FiltrarNaoImpressos() {
-    t.DefinirFiltro("VIT_IMPR = 'N' ", [](const TTabelaDados& tabela, const TTabelaDados::Linha& l) {
-      return tabela.CampoDe(l, "VIT_IMPR").AsString() == "N";
-    });
+    t.DefinirFiltro("VIT_IMPR = 'N' ");
   }
 
   TTabelaMemoria t{"cdsTeste"};
@@ -81,9 +79,7 @@ TEST_F(TabelaItens, SavedFilterStateComesBackWholeAfterAnotherFilter) {
   FiltrarNaoImpressos();
   t.SetFiltered(true);
   const TTabelaDados::EstadoFiltro salvo = t.SalvarFiltro();
-  t.DefinirFiltro("DPI_CODIGO > 0", [](const TTabelaDados& tabela, const TTabelaDados::Linha& l) {
-    return tabela.CampoDe(l, "DPI_CODIGO").AsInteger() > 0;
-  });
+  t.DefinirFiltro("DPI_CODIGO > 0");
   EXPECT_EQ(Numeros(), (std::vector<int>{2, 3}));
   t.RestaurarFiltro(salvo);
   EXPECT_EQ(t.Filter(), "VIT_IMPR = 'N' ");

@@ -299,9 +299,7 @@ TEST_F(Distribuicao, CounterRequestsCarryTheirPrintControlWhenConfigured) {
 
 TEST_F(Distribuicao, ItemTableGetsBackItsFilterAndIndex) {
   Itens({{1, 3}, {2, 7}});
-  md->cdsImpressao.DefinirFiltro("TRP_CODIGO > 0 AND VIT_IMPR = 'N' ", [](const TTabelaDados&, const TTabelaDados::Linha&) {
-    return true;
-  });
+  md->cdsImpressao.DefinirFiltro("TRP_CODIGO > 0 AND VIT_IMPR = 'N' ");
   md->cdsImpressao.SetFiltered(true);
   md->cdsImpressao.SetIndexFieldNames("VIT_NUMLANCTO");
   Distribuir();

@@ -476,6 +476,7 @@ TEST_F(TicketProducao, TheMarksAreClaimedOnceThePortIsOpenAndCommittedWithoutThe
   grupo.DPI_CODIGO = 3;
   const TAjustesCupomProducao ajustes = LerAjustesCupomProducao();
   ResultadoTicketProducao r;
+  ForaDaTrava fora;  // the print's thread and then the test's take the lock
   std::thread impressao([&] {
     TravaLiberadaNasEsperas trava(md->Trava());
     r = ImprimirTicketDepartamento("3", {grupo}, 0, QString(), false, QDate(2026, 12, 16), 40, ajustes, etapas);
@@ -486,7 +487,7 @@ TEST_F(TicketProducao, TheMarksAreClaimedOnceThePortIsOpenAndCommittedWithoutThe
   QString vistosDepois;
   bool reservado = false;
   {
-    const std::lock_guard<std::mutex> trava(md->Trava());
+    TravaLiberadaNasEsperas trava(md->Trava());
     // The claim follows the open. It is watched through the server's monitoring tables, which take
     // no row: a probe that changed the row would hold it for a moment and could meet the claim.
     QElapsedTimer relogio;

@@ -76,6 +76,7 @@ struct Inicio {
 // http-server (they record their start, start a child and wait).
 class Verificao : public MDTeste {
  protected:
+  bool TravaNoTeste() const override { return false; }  // the supervisor takes it
   void SetUp() override {
     MDTeste::SetUp();
     md->iLOJ_CODIGO = 1;
@@ -124,11 +125,17 @@ wait
     MDTeste::TearDown();
   }
 
+  // The configuration load, under the data module's lock as the start makes it.
+  void CarregarConfig() {
+    TravaLiberadaNasEsperas trava(md->Trava());
+    md->CarregarConfig();
+  }
+
   // The kiosk key in the key/value layout, as the configuration load finds it.
   void Chave(const QString& valor) {
     ExecutarNoOutro("insert into CONFIGGERAL (LOJ_CODIGO, CFG_HABILITACAO, CFG_TIPO, CFG_TAMANHO, CFG_VALOR) "
                     "values (1, 'CFG_TRABALHATOTEMOLVO', 'CHAR', 1, '" + valor + "')");
-    md->CarregarConfig();
+    CarregarConfig();
   }
 
   // The unit "MongoDB": its state now and the state a start leaves it in.
@@ -182,7 +189,7 @@ TEST_F(Verificao, WithTheEditionOffItOnlyQueries) {
   pecas.Api.Porta = PortaFechada();
   Servico("inactive");
   // No row first (the load found the key/value layout), then values that are not exactly "S".
-  md->CarregarConfig();
+  CarregarConfig();
   Passadas(2);
   for (const char* valor : {"N", "s", " S", "SIM"}) {
     ExecutarNoOutro("delete from CONFIGGERAL");

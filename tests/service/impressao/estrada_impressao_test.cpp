@@ -26,7 +26,8 @@ using conferencia_teste::ConferenciaTeste;
 
 const QString kPasta = QStringLiteral("C:\\quorinwin\\Arquivos\\");
 
-// The request folder with the print thread running on the program's print road.
+// The request folder with the print thread running on the program's print road; the test's thread
+// lets go of the data module's lock meanwhile, which the print thread takes.
 class RoteiroEmExecucao {
  public:
   RoteiroEmExecucao(TMD& md, const JanelaGravada& janela)
@@ -55,6 +56,7 @@ class RoteiroEmExecucao {
   QStringList Arquivos() const { return QDir(requisicoes_).entryList(QDir::Files, QDir::Name); }
 
  private:
+  ForaDaTrava fora_;  // made first, ended last: after the thread
   const JanelaGravada& janela_;
   EstradaImpressao estrada_;
   QString requisicoes_;

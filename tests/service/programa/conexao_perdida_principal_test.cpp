@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include "data/modulo/md.h"
+#include "platform/espera_sem_trava.h"
 #include "support/aplicacao_qt.h"
 #include "support/arquivos_teste.h"
 #include "support/banco_teste.h"
@@ -34,7 +35,10 @@ TEST(ConexaoPerdidaNaThreadPrincipal, TheRestartPathProcessesNoWindowMessagesWhi
                       banco_teste::Senha());
   md.VTInicializar();
   md.iLOJ_CODIGO = 1;
-  md.CarregarConfiguracoes();
+  {
+    TravaLiberadaNasEsperas trava(md.Trava());
+    md.CarregarConfiguracoes();
+  }
 
   // The second click, queued while the first refresh runs: it would take the lock again.
   bool segundoClique = false;

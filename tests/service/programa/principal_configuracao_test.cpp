@@ -37,6 +37,7 @@ class JanelaComConfiguracao : public MDTeste {
 };
 
 TEST_F(JanelaComConfiguracao, TheTerminalLabelShowsTheNumberAndTheRefreshedOne) {
+  ForaDaTrava fora;  // the window's threads and its refresh take the lock
   TfrmPrincipal janela;
   janela.show();
   EXPECT_EQ(janela.lblPdvEspelhado->text(), "PDV Espelhado: 3");

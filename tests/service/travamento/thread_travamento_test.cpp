@@ -17,6 +17,7 @@ QDateTime AgoraDaEspera() { return agoraDaEspera; }
 
 class ThreadTravamento : public Travamentos {
  protected:
+  bool TravaNoTeste() const override { return false; }  // the lock thread takes it
   void TearDown() override {
     thread.reset();
     DefinirRelogioEspera(nullptr);
@@ -227,7 +228,7 @@ TEST_F(ThreadTravamento, FailureOfOneRequestEndsOnlyThatRequest) {
   EXPECT_TRUE(LinhasCategoria("Travamento").last().endsWith(" >> Pocket = 5 >> Travar"));
 
   {
-    std::lock_guard<std::mutex> trava(md->Trava());
+    TravaLiberadaNasEsperas trava(md->Trava());
     md->ibdConexao.Abrir(conexao, "SYSDBA", banco_teste::Senha());
   }
   Soltar("b.LCK", "1 05 0000000012 1 003");

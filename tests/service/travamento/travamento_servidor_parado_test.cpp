@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include "data/modulo/md.h"
+#include "platform/espera_sem_trava.h"
 #include "printing/transacao_pool.h"
 #include "service/travamento/travamento.h"
 #include "service/travamento_teste.h"
@@ -39,6 +40,7 @@ class ServidorParado : public ::testing::Test {
   bool Pedir(const QString& nome, const QByteArray& linha) {
     GravarArquivo(pasta + nome, linha + "\r\n");
     try {
+      TravaLiberadaNasEsperas trava(md.Trava());  // as the lock thread holds it
       TratarTravamento(md, kPastaRequisicoes, nome);
       return true;
     } catch (...) {

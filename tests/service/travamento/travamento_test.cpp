@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "platform/espera_sem_trava.h"
 #include "service/travamento_teste.h"
 
 namespace {
@@ -280,7 +281,10 @@ TEST_P(TravamentoSemBanco, LockIsAnsweredRefused) {
   md.iLOJ_CODIGO = 1;
   const QString pasta = CaminhoLocal(kPastaRequisicoes);
   GravarArquivo(pasta + "t.LCK", GetParam().linha + "\r\n");
-  TratarTravamento(md, kPastaRequisicoes, "t.LCK");
+  {
+    TravaLiberadaNasEsperas trava(md.Trava());
+    TratarTravamento(md, kPastaRequisicoes, "t.LCK");
+  }
   EXPECT_EQ(QDir(pasta).entryList(QDir::Files), QStringList{"T.RET"});
   EXPECT_EQ(LerArquivo(pasta + "T.RET"), "\xEF\xBB\xBF" + GetParam().resposta.toUtf8() + "\r\n");
   EXPECT_EQ(md.cdsTravamento.RecordCount(), 0);
