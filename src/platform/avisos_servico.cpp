@@ -16,11 +16,10 @@ namespace {
 // is not the caller's concern; the manager acts on what does not arrive.
 void Avisar(const char* estado) { ::sd_notify(0, estado); }
 
-// The manager's socket of NOTIFY_SOCKET when it is a Unix socket (a path, or "@" and an abstract
-// name); its length, or 0 when it is none.
-socklen_t EnderecoGerente(sockaddr_un& endereco) {
-  const char* nome = std::getenv("NOTIFY_SOCKET");
-  if (nome == nullptr || (nome[0] != '/' && nome[0] != '@')) return 0;
+// The manager's socket `nome` (NOTIFY_SOCKET) when it is a Unix socket (a path, or "@" and an
+// abstract name); its length, or 0 when it is none.
+socklen_t EnderecoGerente(const char* nome, sockaddr_un& endereco) {
+  if (nome[0] != '/' && nome[0] != '@') return 0;
   const size_t tamanho = std::strlen(nome);
   if (tamanho < 2 || tamanho > sizeof endereco.sun_path) return 0;
   std::memset(&endereco, 0, sizeof endereco);
@@ -45,7 +44,7 @@ bool AvisarEstadoServico(const QString& estado) {
   const char* nome = std::getenv("NOTIFY_SOCKET");
   if (nome == nullptr || nome[0] == '\0') return true;
   sockaddr_un endereco;
-  const socklen_t tamanho = EnderecoGerente(endereco);
+  const socklen_t tamanho = EnderecoGerente(nome, endereco);
   if (tamanho == 0) {
     // Another kind of socket (a virtual machine's): libsystemd knows it.
     return ::sd_notify(0, aviso.constData()) >= 0;

@@ -88,9 +88,11 @@ QString RequisicoesAguardando::Estado() const {
   std::sort(ordem.begin(), ordem.end());
   QStringList partes;
   for (const auto& [inicio, descricao] : ordem)
-    partes << descricao + QStringLiteral(" desde ") + inicio.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    partes << descricao + QStringLiteral(" desde ") + HorarioAguardando(inicio);
   return QString::fromUtf8("Impressão aguardando: ") + partes.join(QStringLiteral("; "));
 }
+
+QString HorarioAguardando(const QDateTime& quando) { return quando.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")); }
 
 QString DescricaoAguardando(const DepartamentoAguardando& departamento) {
   const QString titulo = departamento.Titulo.trimmed().isEmpty()

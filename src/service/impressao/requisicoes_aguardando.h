@@ -74,5 +74,7 @@ class RequisicoesAguardando {
 // transaction holds, "COZINHA (itens em uso por outra transação)": a department as the lines of a
 // waiting request name it.
 QString DescricaoAguardando(const DepartamentoAguardando& departamento);
+// "05/03/2024 20:14:05": a time as the lines of a waiting request and the status line show it.
+QString HorarioAguardando(const QDateTime& quando);
 // The departments of a waiting request, each once, joined by ", ".
 QString DescricaoAguardando(const std::vector<DepartamentoAguardando>& departamentos);

@@ -32,13 +32,9 @@ QString NomeErro(const QString& caminho) {
 // journal of a service without a screen).
 void AvisoAguardando(const QString& nomeNoLog, const QString& texto) {
   const QString linha = QStringLiteral("TThreadImpressao - Arquivo: ") + nomeNoLog + u' ' + texto;
-  GravarLog(linha);
+  GravarLogEErroPadrao(linha);
   GravaLogMemo(linha);
-  std::fprintf(stderr, "%s\n", qUtf8Printable(linha));
-  std::fflush(stderr);
 }
-
-QString Horario(const QDateTime& quando) { return quando.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")); }
 
 QString ListaItens(const QList<int>& itens) {
   QStringList numeros;
@@ -124,7 +120,7 @@ void TThreadImpressao::Tratar(const QString& caminho) {
         if (esperou && desfecho == DesfechoImpressao::Tratado) {
           AvisoAguardando(nomeNoLog,
                           QString::fromUtf8("impresso na tentativa %3, após aguardar %1 desde %2.")
-                              .arg(DescricaoAguardando(esperou->Departamentos), Horario(esperou->PrimeiraFalha),
+                              .arg(DescricaoAguardando(esperou->Departamentos), HorarioAguardando(esperou->PrimeiraFalha),
                                    QString::number(esperou->Tentativas + 1)));
         }
         Retirar(caminho, modificacao, desfecho);
@@ -156,7 +152,7 @@ void TThreadImpressao::Aguardar(const QString& caminho, const QDateTime& modific
       AvisoAguardando(nomeNoLog,
                       QString::fromUtf8("Erro: aguardou %1 desde %2 sem imprimir; desistiu após %3 "
                                         "tentativas e o renomeia para %4.")
-                          .arg(DescricaoAguardando(producao.Aguardando), Horario(antes.PrimeiraFalha),
+                          .arg(DescricaoAguardando(producao.Aguardando), HorarioAguardando(antes.PrimeiraFalha),
                                QString::number(antes.Tentativas + 1), QFileInfo(NomeErro(caminho)).fileName()));
       Retirar(caminho, modificacao, DesfechoImpressao::Falhou);
       break;
